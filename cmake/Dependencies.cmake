@@ -1,0 +1,17 @@
+# Every library comes from Debian packages; scripts/deps.sh installs them.
+find_package(SDL2 CONFIG REQUIRED)
+find_package(glm CONFIG REQUIRED)
+find_package(nlohmann_json CONFIG REQUIRED)
+find_package(OpenAL REQUIRED)
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+foreach(lib DetourTileCache Detour Recast)
+  find_library(RECAST_${lib}_LIBRARY ${lib} REQUIRED)
+  list(APPEND RECAST_LIBRARIES ${RECAST_${lib}_LIBRARY})
+endforeach()
+add_library(recast INTERFACE)
+target_include_directories(recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(recast INTERFACE ${RECAST_LIBRARIES})

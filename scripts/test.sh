@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds everything once under AddressSanitizer + UndefinedBehaviorSanitizer and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DAIRLANDS_SANITIZE=ON >/dev/null
+cmake --build build/test -j"$(nproc)"
+export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+ctest --test-dir build/test --output-on-failure -j"$(nproc)" --timeout 600
