@@ -12,7 +12,8 @@ public:
     TempDir()
     {
         std::random_device rd;
-        m_Path = std::filesystem::temp_directory_path() / ("airlands-test-" + std::to_string(rd()) + std::to_string(rd()));
+        m_Path = std::filesystem::temp_directory_path() /
+                 ("airlands-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(m_Path);
     }
     ~TempDir()

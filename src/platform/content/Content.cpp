@@ -116,6 +116,19 @@ void ResolveFixups(Scene& _Scene, std::vector<LoadContext::Fixup>& _Fixups)
     _Fixups.clear();
 }
 
+// Components check their authored values once every field and override is in place.
+void ValidateTree(const GameObject* _Object, const std::string& _File)
+{
+    for (const auto& c : _Object->GetAllComponents())
+    {
+        std::string problem = c->Validate();
+        if (!problem.empty())
+            throw ContentError(_File + ": " + _Object->GetPath() + ": " + TypeNameOf(*c) + ": " + problem);
+    }
+    for (const GameObject* child : _Object->GetChildren())
+        ValidateTree(child, _File);
+}
+
 // Name, activity, layer and transform keys of an object entry or an override.
 void ReadObjectKeys(Reflector& _R, const nlohmann::json& _Desc, GameObject* _Object)
 {
@@ -193,7 +206,8 @@ GameObject* BuildInstance(const nlohmann::json& _Desc, GameObject* _Parent, Load
                 throw ContentError(_Context.file + ": " + object->GetPath() + ": overrides: no object at \"" +
                                    o.key() + "\" in " + path);
             if (!o->is_object())
-                throw ContentError(_Context.file + ": " + target->GetPath() + ": an override must be an object");
+                throw ContentError(_Context.file + ": " + target->GetPath() +
+                                   ": an override must be an object");
             Reflector ov(*o, here, target->GetPath());
             ReadObjectKeys(ov, *o, target);
             for (auto c = o->begin(); c != o->end(); ++c)
@@ -209,8 +223,8 @@ GameObject* BuildInstance(const nlohmann::json& _Desc, GameObject* _Parent, Load
                         break;
                     }
                 if (!component)
-                    throw ContentError(_Context.file + ": " + target->GetPath() + ": overrides: no component \"" +
-                                       c.key() + "\" to override");
+                    throw ContentError(_Context.file + ": " + target->GetPath() +
+                                       ": overrides: no component \"" + c.key() + "\" to override");
                 ReadComponentFields(*component, *c, here, target->GetPath() + ": " + c.key());
             }
         }
@@ -246,7 +260,8 @@ GameObject* BuildObject(const nlohmann::json& _Desc, GameObject* _Parent, LoadCo
         {
             auto type = c.find("type");
             if (!c.is_object() || type == c.end() || !type->is_string())
-                throw ContentError(_Context.file + ": " + object->GetPath() + ": a component needs a \"type\"");
+                throw ContentError(_Context.file + ": " + object->GetPath() +
+                                   ": a component needs a \"type\"");
             ComponentFactory factory = FindComponentFactory(type->get<std::string>());
             if (!factory)
                 throw ContentError(_Context.file + ": " + object->GetPath() + ": unknown component \"" +
@@ -276,7 +291,10 @@ void SetRoot(const std::filesystem::path& _Root)
     Db().root = _Root;
 }
 
-const std::filesystem::path& Root() { return Db().root; }
+const std::filesystem::path& Root()
+{
+    return Db().root;
+}
 
 void Reset()
 {
@@ -354,8 +372,10 @@ const Template* LoadTemplate(const std::string& _Path)
         scratch.BeginBatch();
         std::vector<LoadContext::Fixup> fixups;
         LoadContext context{raw->file, &scratch, &fixups, nullptr};
-        BuildObject(raw->json, nullptr, context, true, _Path.substr(_Path.find_last_of('/') + 1));
+        GameObject* root =
+            BuildObject(raw->json, nullptr, context, true, _Path.substr(_Path.find_last_of('/') + 1));
         ResolveFixups(scratch, fixups);
+        ValidateTree(root, raw->file);
     }
     catch (...)
     {
@@ -379,9 +399,12 @@ void LoadSceneFile(Scene& _Scene, const std::string& _Name)
     {
         std::vector<LoadContext::Fixup> fixups;
         LoadContext context{file, &_Scene, &fixups, nullptr};
+        std::vector<GameObject*> roots;
         for (const auto& entry : *objects)
-            BuildObject(entry, nullptr, context, false, "Object");
+            roots.push_back(BuildObject(entry, nullptr, context, false, "Object"));
         ResolveFixups(_Scene, fixups);
+        for (GameObject* root : roots)
+            ValidateTree(root, file);
     }
     catch (...)
     {

@@ -22,10 +22,10 @@ struct LoadContext
         std::string kind;
     };
 
-    std::string file;                    // "templates/Player.json", for messages
-    Scene* scene = nullptr;              // null while reading a data asset
+    std::string file;                     // "templates/Player.json", for messages
+    Scene* scene = nullptr;               // null while reading a data asset
     std::vector<Fixup>* fixups = nullptr; // shared by the nested instances of one instantiation
-    GameObject* base = nullptr;          // the root that object paths start from
+    GameObject* base = nullptr;           // the root that object paths start from
 };
 
 } // namespace Engine

@@ -97,7 +97,10 @@ template <int N> static void ReadNumbers(Reflector& _R, const nlohmann::json& _J
     }
 }
 
-void Reflector::ReadLeaf(const nlohmann::json& _J, glm::vec2& _V) { ReadNumbers<2>(*this, _J, &_V.x); }
+void Reflector::ReadLeaf(const nlohmann::json& _J, glm::vec2& _V)
+{
+    ReadNumbers<2>(*this, _J, &_V.x);
+}
 
 void Reflector::ReadLeaf(const nlohmann::json& _J, glm::vec3& _V)
 {
@@ -199,7 +202,8 @@ const DataAsset* Reflector::ReadAsset(const nlohmann::json& _J)
     }
 }
 
-void Reflector::ReadReference(const nlohmann::json& _J, std::function<bool(GameObject*)> _Assign, const char* _Kind)
+void Reflector::ReadReference(const nlohmann::json& _J, std::function<bool(GameObject*)> _Assign,
+                              const char* _Kind)
 {
     if (_J.is_null())
         return;
@@ -208,12 +212,13 @@ void Reflector::ReadReference(const nlohmann::json& _J, std::function<bool(GameO
     if (!m_Context.fixups)
         Fail("object references are not allowed here");
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(_Kind, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(_Kind, nullptr, nullptr, &status),
+                                                     std::free);
     std::string kind = status == 0 && demangled ? demangled.get() : _Kind;
     if (size_t colons = kind.rfind("::"); colons != std::string::npos)
         kind = kind.substr(colons + 2);
-    m_Context.fixups->push_back(
-        {m_Context.base, _J.get<std::string>(), std::move(_Assign), m_Context.file + ": " + m_Where + ": " + m_Field, kind});
+    m_Context.fixups->push_back({m_Context.base, _J.get<std::string>(), std::move(_Assign),
+                                 m_Context.file + ": " + m_Where + ": " + m_Field, kind});
 }
 
 } // namespace Engine

@@ -44,10 +44,16 @@ template <class T> struct IsRef<Ref<T>> : std::true_type
     using Target = T;
 };
 template <class T>
-concept Reflectable = requires(T& _T, Reflector& _R) { _T.Reflect(_R); };
+concept Reflectable = requires(T& _T, Reflector& _R)
+{
+    _T.Reflect(_R);
+};
 template <class T>
-concept NamedEnum = std::is_enum_v<T> && requires(T _V) {
-    { ToString(_V) } -> std::convertible_to<const char*>;
+concept NamedEnum = std::is_enum_v<T> && requires(T _V)
+{
+    {
+        ToString(_V)
+        } -> std::convertible_to<const char*>;
 };
 } // namespace detail
 
@@ -147,7 +153,8 @@ private:
             using Target = typename detail::IsRef<T>::Target;
             ReadReference(
                 _J,
-                [&_Value](GameObject* _Object) {
+                [&_Value](GameObject* _Object)
+                {
                     if constexpr (std::is_same_v<Target, GameObject>)
                         _Value = Ref<GameObject>(_Object);
                     else

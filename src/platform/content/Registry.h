@@ -30,10 +30,10 @@ const std::string& TypeNameOf(const Component& _Component);
 
 } // namespace Engine
 
-#define REGISTER_COMPONENT(T)                                                                            \
-    [[maybe_unused]] static const bool s_Registered_##T = ::Engine::RegisterComponentType(               \
+#define REGISTER_COMPONENT(T)                                                                                \
+    [[maybe_unused]] static const bool s_Registered_##T = ::Engine::RegisterComponentType(                   \
         #T, typeid(T), []() -> std::unique_ptr<::Engine::Component> { return std::make_unique<T>(); })
 
-#define REGISTER_ASSET(T)                                                                                \
-    [[maybe_unused]] static const bool s_RegisteredAsset_##T = ::Engine::RegisterAssetType(              \
+#define REGISTER_ASSET(T)                                                                                    \
+    [[maybe_unused]] static const bool s_RegisteredAsset_##T = ::Engine::RegisterAssetType(                  \
         #T, typeid(T), []() -> std::unique_ptr<::Engine::DataAsset> { return std::make_unique<T>(); })

@@ -8,7 +8,10 @@ namespace Engine
 Component::Component() = default;
 Component::~Component() = default;
 
-Scene& Component::GetScene() const { return m_GameObject->GetScene(); }
+Scene& Component::GetScene() const
+{
+    return m_GameObject->GetScene();
+}
 
 void Component::SetEnabled(bool _Enabled)
 {
@@ -28,7 +31,10 @@ bool Component::IsActiveAndEnabled() const
     return m_Enabled && IsAlive() && m_GameObject->IsActiveInHierarchy();
 }
 
-SequenceHandle Component::StartSequence(Sequence _Sequence) { return GetScene().StartSequence(this, std::move(_Sequence)); }
+SequenceHandle Component::StartSequence(Sequence _Sequence)
+{
+    return GetScene().StartSequence(this, std::move(_Sequence));
+}
 
 void Component::StopSequence(SequenceHandle& _Handle)
 {
@@ -36,8 +42,14 @@ void Component::StopSequence(SequenceHandle& _Handle)
     _Handle = {};
 }
 
-void Component::StopAllSequences() { GetScene().StopSequencesOf(this); }
+void Component::StopAllSequences()
+{
+    GetScene().StopSequencesOf(this);
+}
 
-bool Component::IsRunning(SequenceHandle _Handle) const { return GetScene().IsSequenceRunning(_Handle); }
+bool Component::IsRunning(SequenceHandle _Handle) const
+{
+    return GetScene().IsSequenceRunning(_Handle);
+}
 
 } // namespace Engine

@@ -44,6 +44,9 @@ public:
 
     // The authored fields, listed once: read from content, and shown in error messages.
     virtual void Reflect(Reflector&) {}
+    // A problem with the authored values once they are all read ("m_LoopIndex must be lower than the
+    // number of levels"), or empty. Content loading stops on a problem.
+    virtual std::string Validate() const { return {}; }
 
     // Life cycle, called by the scene.
     virtual void Awake() {}
@@ -79,5 +82,8 @@ private:
 
 namespace Engine
 {
-template <class T> T* Component::GetComponent() const { return m_GameObject->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const
+{
+    return m_GameObject->GetComponent<T>();
+}
 } // namespace Engine

@@ -5,7 +5,10 @@
 namespace Engine
 {
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> _Keys) { SetKeys(std::move(_Keys)); }
+AnimationCurve::AnimationCurve(std::vector<Keyframe> _Keys)
+{
+    SetKeys(std::move(_Keys));
+}
 
 void AnimationCurve::SetKeys(std::vector<Keyframe> _Keys)
 {
@@ -25,7 +28,10 @@ AnimationCurve AnimationCurve::EaseInOut(float _T0, float _V0, float _T1, float 
     return AnimationCurve({{_T0, _V0, 0.f, 0.f}, {_T1, _V1, 0.f, 0.f}});
 }
 
-AnimationCurve AnimationCurve::Constant(float _Value) { return AnimationCurve({{0.f, _Value, 0.f, 0.f}}); }
+AnimationCurve AnimationCurve::Constant(float _Value)
+{
+    return AnimationCurve({{0.f, _Value, 0.f, 0.f}});
+}
 
 float AnimationCurve::Evaluate(float _Time) const
 {

@@ -107,7 +107,10 @@ void GameObject::RefreshActiveInHierarchy()
         child->RefreshActiveInHierarchy();
 }
 
-void GameObject::SetLayer(int _Layer) { m_Layer = _Layer; }
+void GameObject::SetLayer(int _Layer)
+{
+    m_Layer = _Layer;
+}
 
 // --- Transform ---------------------------------------------------------------------------------
 
@@ -153,7 +156,10 @@ const glm::mat4& GameObject::GetLocalToWorld() const
     return m_LocalToWorld;
 }
 
-glm::vec3 GameObject::GetPosition() const { return glm::vec3(GetLocalToWorld()[3]); }
+glm::vec3 GameObject::GetPosition() const
+{
+    return glm::vec3(GetLocalToWorld()[3]);
+}
 
 glm::quat GameObject::GetRotation() const
 {
@@ -167,8 +173,9 @@ glm::vec3 GameObject::GetLossyScale() const
 
 void GameObject::SetPosition(const glm::vec3& _Position)
 {
-    SetLocalPosition(m_Parent ? glm::vec3(glm::inverse(m_Parent->GetLocalToWorld()) * glm::vec4(_Position, 1.f))
-                              : _Position);
+    SetLocalPosition(m_Parent
+                         ? glm::vec3(glm::inverse(m_Parent->GetLocalToWorld()) * glm::vec4(_Position, 1.f))
+                         : _Position);
 }
 
 void GameObject::SetRotation(const glm::quat& _Rotation)
@@ -192,7 +199,10 @@ glm::vec3 GameObject::InverseTransformPoint(const glm::vec3& _World) const
     return glm::vec3(glm::inverse(GetLocalToWorld()) * glm::vec4(_World, 1.f));
 }
 
-glm::vec3 GameObject::TransformDirection(const glm::vec3& _Local) const { return GetRotation() * _Local; }
+glm::vec3 GameObject::TransformDirection(const glm::vec3& _Local) const
+{
+    return GetRotation() * _Local;
+}
 
 void GameObject::LookAt(const glm::vec3& _Target, const glm::vec3& _Up)
 {

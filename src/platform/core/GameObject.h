@@ -81,7 +81,8 @@ public:
     template <class T> void GetComponents(std::vector<T*>& _Out) const;
     // This object first, then its descendants depth first.
     template <class T> T* GetComponentInChildren(bool _IncludeInactive = false) const;
-    template <class T> void GetComponentsInChildren(std::vector<T*>& _Out, bool _IncludeInactive = false) const;
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& _Out, bool _IncludeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool _IncludeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
 
@@ -159,7 +160,8 @@ template <class T> T* GameObject::GetComponentInChildren(bool _IncludeInactive) 
     return nullptr;
 }
 
-template <class T> void GameObject::GetComponentsInChildren(std::vector<T*>& _Out, bool _IncludeInactive) const
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& _Out, bool _IncludeInactive) const
 {
     if (!_IncludeInactive && !m_ActiveInHierarchy)
         return;

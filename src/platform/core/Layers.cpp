@@ -41,6 +41,9 @@ const std::string& Name(int _Layer)
     return _Layer >= 0 && size_t(_Layer) < names.size() ? names[_Layer] : none;
 }
 
-uint32_t Mask(std::string_view _Name) { return Mask(Find(_Name)); }
+uint32_t Mask(std::string_view _Name)
+{
+    return Mask(Find(_Name));
+}
 
 } // namespace Engine::Layers

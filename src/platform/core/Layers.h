@@ -16,7 +16,10 @@ int Get(std::string_view _Name);
 // The layer of a known name, or -1.
 int Find(std::string_view _Name);
 const std::string& Name(int _Layer);
-inline uint32_t Mask(int _Layer) { return _Layer >= 0 && _Layer < c_MaxLayers ? 1u << _Layer : 0u; }
+inline uint32_t Mask(int _Layer)
+{
+    return _Layer >= 0 && _Layer < c_MaxLayers ? 1u << _Layer : 0u;
+}
 uint32_t Mask(std::string_view _Name);
 
 } // namespace Engine::Layers

@@ -64,11 +64,23 @@ void Write(LogLevel _Level, std::string_view _Message)
         listener(_Level, _Message);
 }
 
-void Info(std::string_view _Message) { Write(LogLevel::Info, _Message); }
-void Warning(std::string_view _Message) { Write(LogLevel::Warning, _Message); }
-void Error(std::string_view _Message) { Write(LogLevel::Error, _Message); }
+void Info(std::string_view _Message)
+{
+    Write(LogLevel::Info, _Message);
+}
+void Warning(std::string_view _Message)
+{
+    Write(LogLevel::Warning, _Message);
+}
+void Error(std::string_view _Message)
+{
+    Write(LogLevel::Error, _Message);
+}
 
-void SetMinimumLevel(LogLevel _Level) { GetState().minimum = _Level; }
+void SetMinimumLevel(LogLevel _Level)
+{
+    GetState().minimum = _Level;
+}
 
 void SetFile(const std::string& _Path)
 {
@@ -88,16 +100,23 @@ int AddListener(Listener _Listener)
     return id;
 }
 
-void RemoveListener(int _Id) { GetState().listeners.erase(_Id); }
+void RemoveListener(int _Id)
+{
+    GetState().listeners.erase(_Id);
+}
 
 Capture::Capture()
-    : m_Id(AddListener([this](LogLevel _Level, std::string_view _Text) {
-          m_Lines.push_back({_Level, std::string(_Text)});
-      }))
+    : m_Id(AddListener(
+          [this](LogLevel _Level, std::string_view _Text) {
+              m_Lines.push_back({_Level, std::string(_Text)});
+          }))
 {
 }
 
-Capture::~Capture() { RemoveListener(m_Id); }
+Capture::~Capture()
+{
+    RemoveListener(m_Id);
+}
 
 bool Capture::Contains(LogLevel _Level, std::string_view _Fragment) const
 {

@@ -11,12 +11,27 @@ namespace Engine
 {
 
 // Nearest integer, halves to the even neighbour (2.5 → 2, 3.5 → 4).
-inline int32_t RoundToInt(float _Value) { return int32_t(std::nearbyint(_Value)); }
-inline int32_t FloorToInt(float _Value) { return int32_t(std::floor(_Value)); }
-inline int32_t CeilToInt(float _Value) { return int32_t(std::ceil(_Value)); }
+inline int32_t RoundToInt(float _Value)
+{
+    return int32_t(std::nearbyint(_Value));
+}
+inline int32_t FloorToInt(float _Value)
+{
+    return int32_t(std::floor(_Value));
+}
+inline int32_t CeilToInt(float _Value)
+{
+    return int32_t(std::ceil(_Value));
+}
 
-inline float Clamp01(float _Value) { return _Value < 0.f ? 0.f : (_Value > 1.f ? 1.f : _Value); }
-inline float Lerp(float _A, float _B, float _T) { return _A + (_B - _A) * Clamp01(_T); }
+inline float Clamp01(float _Value)
+{
+    return _Value < 0.f ? 0.f : (_Value > 1.f ? 1.f : _Value);
+}
+inline float Lerp(float _A, float _B, float _T)
+{
+    return _A + (_B - _A) * Clamp01(_T);
+}
 inline float InverseLerp(float _A, float _B, float _Value)
 {
     return _A == _B ? 0.f : Clamp01((_Value - _A) / (_B - _A));

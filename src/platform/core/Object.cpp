@@ -59,9 +59,15 @@ Object::~Object()
     t.free.push_back(m_Id.index);
 }
 
-bool Object::IsAlive() const { return GetTable().slots[m_Id.index].alive; }
+bool Object::IsAlive() const
+{
+    return GetTable().slots[m_Id.index].alive;
+}
 
-void Object::MarkDestroyed() { GetTable().slots[m_Id.index].alive = false; }
+void Object::MarkDestroyed()
+{
+    GetTable().slots[m_Id.index].alive = false;
+}
 
 Object* ResolveObject(ObjectId _Id)
 {

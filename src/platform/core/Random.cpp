@@ -15,7 +15,10 @@ uint64_t SplitMix(uint64_t& _X)
     return z ^ (z >> 31);
 }
 
-uint64_t Rotl(uint64_t _X, int _K) { return (_X << _K) | (_X >> (64 - _K)); }
+uint64_t Rotl(uint64_t _X, int _K)
+{
+    return (_X << _K) | (_X >> (64 - _K));
+}
 
 struct AutoSeed
 {
@@ -42,7 +45,10 @@ uint64_t NextBits()
     return result;
 }
 
-float Value() { return float(NextBits() >> 40) * (1.0f / 16777216.0f); }
+float Value()
+{
+    return float(NextBits() >> 40) * (1.0f / 16777216.0f);
+}
 
 float Range(float _Min, float _Max)
 {

@@ -27,10 +27,7 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& _Other) : Ref(_Other.Get())
-    {
-    }
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& _Other) : Ref(_Other.Get()) {}
 
     T* Get() const
     {

@@ -14,7 +14,10 @@ namespace
 Scene* s_Current = nullptr;
 } // namespace
 
-Scene::Scene() : m_Previous(s_Current) { s_Current = this; }
+Scene::Scene() : m_Previous(s_Current)
+{
+    s_Current = this;
+}
 
 Scene::~Scene()
 {
@@ -29,7 +32,10 @@ Scene& Scene::Current()
     return *s_Current;
 }
 
-bool Scene::HasCurrent() { return s_Current != nullptr; }
+bool Scene::HasCurrent()
+{
+    return s_Current != nullptr;
+}
 
 // --- Objects -----------------------------------------------------------------------------------
 
@@ -64,7 +70,10 @@ void Scene::RegisterComponent(Component* _Component)
         EnableComponent(_Component);
 }
 
-void Scene::BeginBatch() { ++m_BatchDepth; }
+void Scene::BeginBatch()
+{
+    ++m_BatchDepth;
+}
 
 void Scene::EndBatch()
 {
@@ -181,7 +190,8 @@ void Scene::FlushDestroyed()
         components.swap(m_PendingComponents);
 
         // Callbacks first, while every pointer is still valid.
-        auto finish = [this](Component* _C) {
+        auto finish = [this](Component* _C)
+        {
             StopSequencesOf(_C);
             if (_C->m_InEnabledState)
             {
@@ -191,7 +201,8 @@ void Scene::FlushDestroyed()
             if (_C->m_Awoken)
                 _C->OnDestroy();
         };
-        std::function<void(GameObject*)> finishTree = [&](GameObject* _O) {
+        std::function<void(GameObject*)> finishTree = [&](GameObject* _O)
+        {
             for (const auto& c : _O->m_Components)
                 finish(c.get());
             for (GameObject* child : _O->m_Children)

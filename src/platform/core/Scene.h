@@ -118,8 +118,8 @@ private:
     std::vector<GameObject*> m_Roots;
     std::vector<Component*> m_Components;
     std::vector<Ref<Component>> m_StartQueue;
-    std::vector<GameObject*> m_PendingObjects;      // marked for destruction
-    std::vector<Component*> m_PendingComponents;    // marked alone for destruction
+    std::vector<GameObject*> m_PendingObjects;   // marked for destruction
+    std::vector<Component*> m_PendingComponents; // marked alone for destruction
     std::vector<Component*> m_BatchComponents;
     int m_BatchDepth = 0;
 
@@ -137,10 +137,22 @@ private:
 
 // --- Shortcuts on the current scene ------------------------------------------------------------
 
-inline void Destroy(GameObject* _Object) { Scene::Current().Destroy(_Object); }
-inline void Destroy(Component* _Component) { Scene::Current().Destroy(_Component); }
-template <class T> std::vector<T*> FindObjectsOfType() { return Scene::Current().FindObjectsOfType<T>(); }
-template <class T> T* FindObjectOfType() { return Scene::Current().FindObjectOfType<T>(); }
+inline void Destroy(GameObject* _Object)
+{
+    Scene::Current().Destroy(_Object);
+}
+inline void Destroy(Component* _Component)
+{
+    Scene::Current().Destroy(_Component);
+}
+template <class T> std::vector<T*> FindObjectsOfType()
+{
+    return Scene::Current().FindObjectsOfType<T>();
+}
+template <class T> T* FindObjectOfType()
+{
+    return Scene::Current().FindObjectOfType<T>();
+}
 
 template <class T> std::vector<T*> Scene::FindObjectsOfType() const
 {

@@ -10,8 +10,8 @@
 namespace Engine
 {
 
-std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> _Self) noexcept
+std::coroutine_handle<>
+Sequence::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> _Self) noexcept
 {
     std::coroutine_handle<> next = _Self.promise().continuation;
     if (next)

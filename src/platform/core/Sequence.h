@@ -101,7 +101,10 @@ struct WaitSeconds : WaitBase
     TimeKind kind;
 };
 
-inline WaitSeconds WaitRealSeconds(float _Seconds) { return WaitSeconds(_Seconds, TimeKind::Real); }
+inline WaitSeconds WaitRealSeconds(float _Seconds)
+{
+    return WaitSeconds(_Seconds, TimeKind::Real);
+}
 
 // Resumes after the frame was rendered.
 struct WaitEndOfFrame : WaitBase

@@ -9,14 +9,17 @@ namespace Engine::Time
 
 constexpr float c_FixedDelta = 0.02f;
 
-double Now();          // game seconds since the scene started running
-float Delta();         // game seconds of this frame (scaled)
-double RealNow();      // real seconds since start (headless: the sum of fixed frame times)
-float RealDelta();     // real seconds of this frame
+double Now();      // game seconds since the scene started running
+float Delta();     // game seconds of this frame (scaled)
+double RealNow();  // real seconds since start (headless: the sum of fixed frame times)
+float RealDelta(); // real seconds of this frame
 float Scale();
 void SetScale(float _Scale);
 uint64_t FrameCount();
-inline float FixedDelta() { return c_FixedDelta; }
+inline float FixedDelta()
+{
+    return c_FixedDelta;
+}
 int TargetFrameRate();
 void SetTargetFrameRate(int _FramesPerSecond);
 

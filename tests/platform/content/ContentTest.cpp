@@ -99,7 +99,8 @@ protected:
 
 TEST_F(ContentTest, InstantiatesTemplatesWithNestedInstancesOverridesAndReferences)
 {
-    GameObject* holder = Instantiate({Content::LoadTemplate("Holder")}, glm::vec3(10, 0, 0), glm::quat(1, 0, 0, 0));
+    GameObject* holder =
+        Instantiate({Content::LoadTemplate("Holder")}, glm::vec3(10, 0, 0), glm::quat(1, 0, 0, 0));
     ASSERT_NE(holder, nullptr);
     auto* part = holder->GetComponent<TestPart>();
     EXPECT_EQ(part->m_Speed, 5.f);
@@ -147,7 +148,8 @@ TEST_F(ContentTest, LoadsAScene)
     m_Scene.LoadScene("Game");
     ASSERT_EQ(m_Scene.GetRootObjects().size(), 2u);
     auto* managers = m_Scene.GetRootObjects()[0]->GetComponent<TestPart>();
-    EXPECT_EQ(managers->m_Other.Get(), m_Scene.GetRootObjects()[1]->FindChild("Thing")->GetComponent<TestPart>());
+    EXPECT_EQ(managers->m_Other.Get(),
+              m_Scene.GetRootObjects()[1]->FindChild("Thing")->GetComponent<TestPart>());
 }
 
 TEST_F(ContentTest, BrokenContentNamesFileObjectAndField)
@@ -159,7 +161,8 @@ TEST_F(ContentTest, BrokenContentNamesFileObjectAndField)
     };
     const Case cases[] = {
         {R"({"components": [)", "templates/Broken.json:1:17: bad JSON"},
-        {R"({"components": [{"type": "Nope"}]})", "templates/Broken.json: Broken: unknown component \"Nope\""},
+        {R"({"components": [{"type": "Nope"}]})",
+         "templates/Broken.json: Broken: unknown component \"Nope\""},
         {R"({"components": [{"type": "TestPart", "m_Sped": 1}]})",
          "templates/Broken.json: Broken: TestPart: unknown field \"m_Sped\""},
         {R"({"components": [{"type": "TestPart", "m_Speed": "fast"}]})",
@@ -207,7 +210,8 @@ TEST_F(ContentTest, BrokenContentNamesFileObjectAndField)
             }
             catch (const ContentError& _E)
             {
-                EXPECT_STREQ(_E.what(), "assets/Gems/Bad.json: TestGem Gems/Bad: m_Value: expected a whole number");
+                EXPECT_STREQ(_E.what(),
+                             "assets/Gems/Bad.json: TestGem Gems/Bad: m_Value: expected a whole number");
                 throw;
             }
         },

@@ -26,12 +26,14 @@ TEST(EventTest, HandlersMayChangeTheListWhileRaised)
     Event<> e;
     std::vector<int> calls;
     std::optional<Subscription> a, b, c, late;
-    a = e.Subscribe([&] {
-        calls.push_back(1);
-        a.reset();    // itself
-        b.reset();    // one that has not run yet
-        late = e.Subscribe([&] { calls.push_back(4); });
-    });
+    a = e.Subscribe(
+        [&]
+        {
+            calls.push_back(1);
+            a.reset(); // itself
+            b.reset(); // one that has not run yet
+            late = e.Subscribe([&] { calls.push_back(4); });
+        });
     b = e.Subscribe([&] { calls.push_back(2); });
     c = e.Subscribe([&] { calls.push_back(3); });
     e.Invoke();

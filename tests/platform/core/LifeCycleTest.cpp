@@ -45,7 +45,8 @@ TEST_F(LifeCycleTest, CallsFollowTheFrameOrder)
     g_Calls.clear();
     auto physics = m_Scene.onPhysicsStep.Subscribe([](float) { g_Calls.push_back("physics"); });
     Step(1, 0.02f);
-    EXPECT_EQ(g_Calls, (std::vector<std::string>{"A.Start", "physics", "A.FixedUpdate", "A.Update", "A.LateUpdate"}));
+    EXPECT_EQ(g_Calls,
+              (std::vector<std::string>{"A.Start", "physics", "A.FixedUpdate", "A.Update", "A.LateUpdate"}));
 }
 
 TEST_F(LifeCycleTest, FixedStepRunsEveryFiftiethOfASecond)
@@ -83,20 +84,21 @@ TEST_F(LifeCycleTest, DisabledComponentIsAwokenButNotStarted)
     g_Calls.clear();
     r->SetEnabled(true);
     Step();
-    EXPECT_EQ(g_Calls, (std::vector<std::string>{"A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate"}));
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update",
+                                                 "A.LateUpdate"}));
 }
 
 TEST_F(LifeCycleTest, ObjectCreatedDuringUpdateStartsBeforeItsFirstUpdate)
 {
     auto* spawner = Create("spawner")->AddComponent<Recorder>("S");
-    spawner->m_OnUpdate = [&] {
+    spawner->m_OnUpdate = [&]
+    {
         if (m_Scene.GetRootObjects().size() == 1)
             Create("late")->AddComponent<Recorder>("L");
     };
     Step(2);
-    auto pos = [](const std::string& _Call) {
-        return std::find(g_Calls.begin(), g_Calls.end(), _Call) - g_Calls.begin();
-    };
+    auto pos = [](const std::string& _Call)
+    { return std::find(g_Calls.begin(), g_Calls.end(), _Call) - g_Calls.begin(); };
     EXPECT_LT(pos("L.Awake"), pos("S.LateUpdate"));
     EXPECT_LT(pos("L.Start"), pos("L.Update"));
 }
@@ -113,7 +115,8 @@ TEST_F(LifeCycleTest, DestructionIsDeferredToTheFlush)
 
     auto* killer = Create("killer")->AddComponent<Recorder>("K");
     Step(); // killer starts
-    killer->m_OnUpdate = [&] {
+    killer->m_OnUpdate = [&]
+    {
         m_Scene.Destroy(o);
         // Absent from the call on, though the memory lives until the flush.
         EXPECT_FALSE(ref);
@@ -125,7 +128,8 @@ TEST_F(LifeCycleTest, DestructionIsDeferredToTheFlush)
     auto disable = std::find(g_Calls.begin(), g_Calls.end(), "A.OnDisable");
     ASSERT_NE(disable, g_Calls.end());
     EXPECT_EQ(*(disable + 1), "A.OnDestroy");
-    EXPECT_EQ(std::find(g_Calls.begin(), g_Calls.end(), "A.LateUpdate"), g_Calls.end()) << "updated after Destroy";
+    EXPECT_EQ(std::find(g_Calls.begin(), g_Calls.end(), "A.LateUpdate"), g_Calls.end())
+        << "updated after Destroy";
     EXPECT_EQ(m_Scene.GetRootObjects().size(), 1u);
 }
 
@@ -161,10 +165,12 @@ TEST_F(LifeCycleTest, FindsComponentsInComponentOrder)
 TEST_F(LifeCycleTest, ReloadKeepsSurvivorsAndRebuildsTheRest)
 {
     int loads = 0;
-    m_Scene.SetSceneLoader([&](Scene& _Scene, const std::string&) {
-        ++loads;
-        _Scene.CreateObject("fresh")->AddComponent<Recorder>("F");
-    });
+    m_Scene.SetSceneLoader(
+        [&](Scene& _Scene, const std::string&)
+        {
+            ++loads;
+            _Scene.CreateObject("fresh")->AddComponent<Recorder>("F");
+        });
     m_Scene.LoadScene("Game");
     GameObject* keeper = Create("keeper");
     keeper->SetSurvivesReload(true);

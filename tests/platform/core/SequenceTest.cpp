@@ -65,14 +65,18 @@ TEST_F(SequenceTest, RealTimeIgnoresTheTimeScale)
 {
     Time::SetScale(0.f);
     bool game = false, real = false;
-    m_Owner->StartSequence([](bool& _Done) -> Sequence {
-        co_await WaitSeconds(0.1f);
-        _Done = true;
-    }(game));
-    m_Owner->StartSequence([](bool& _Done) -> Sequence {
-        co_await WaitRealSeconds(0.1f);
-        _Done = true;
-    }(real));
+    m_Owner->StartSequence(
+        [](bool& _Done) -> Sequence
+        {
+            co_await WaitSeconds(0.1f);
+            _Done = true;
+        }(game));
+    m_Owner->StartSequence(
+        [](bool& _Done) -> Sequence
+        {
+            co_await WaitRealSeconds(0.1f);
+            _Done = true;
+        }(real));
     Step(10, 0.02f);
     EXPECT_FALSE(game);
     EXPECT_TRUE(real);
@@ -121,18 +125,21 @@ TEST_F(SequenceTest, SequenceMayAwaitAnotherAndStopItself)
 {
     std::vector<int> order;
     SequenceHandle self;
-    self = m_Owner->StartSequence([](std::vector<int>& _Order, Owner* _Owner, SequenceHandle& _Self) -> Sequence {
-        _Order.push_back(1);
-        co_await [](std::vector<int>& _O) -> Sequence {
-            _O.push_back(2);
+    self = m_Owner->StartSequence(
+        [](std::vector<int>& _Order, Owner* _Owner, SequenceHandle& _Self) -> Sequence
+        {
+            _Order.push_back(1);
+            co_await [](std::vector<int>& _O) -> Sequence
+            {
+                _O.push_back(2);
+                co_await NextFrame();
+                _O.push_back(3);
+            }(_Order);
+            _Order.push_back(4);
+            _Owner->StopSequence(_Self);
             co_await NextFrame();
-            _O.push_back(3);
-        }(_Order);
-        _Order.push_back(4);
-        _Owner->StopSequence(_Self);
-        co_await NextFrame();
-        _Order.push_back(5);
-    }(order, m_Owner, self));
+            _Order.push_back(5);
+        }(order, m_Owner, self));
     Step(3);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
 }

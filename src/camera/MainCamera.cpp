@@ -1,0 +1,5 @@
+#include "camera/MainCamera.h"
+
+#include "platform/content/Registry.h"
+
+REGISTER_COMPONENT(MainCamera);

@@ -1,0 +1,174 @@
+#include "frame/GameManager.h"
+
+#include "bonus/AdManager.h"
+#include "camera/MainCamera.h"
+#include "frame/FSMManager.h"
+#include "frame/SaveManager.h"
+#include "goals/Level.h"
+#include "oxygen/CircleManager.h"
+#include "platform/content/Reflect.h"
+#include "platform/content/Registry.h"
+#include "platform/core/Time.h"
+#include "platform/device/RatePopup.h"
+#include "platform/input/Input.h"
+#include "services/NotificationsManager.h"
+#include "services/SoundManager.h"
+#include "ui/MainMenuView.h"
+
+REGISTER_COMPONENT(GameManager);
+
+void GameManager::Reflect(Engine::Reflector& _R)
+{
+    _R.Field("m_RateDelay", m_RateDelay);
+    _R.Field("m_AdManagerPrefab", m_AdManagerPrefab);
+    _R.Field("m_NotificationsManagerPrefab", m_NotificationsManagerPrefab);
+    _R.Field("m_Levels", m_Levels);
+    _R.Field("m_LoopIndex", m_LoopIndex);
+    _R.Field("m_FakePlanetNames", m_FakePlanetNames);
+    _R.Field("m_MetaPlanetXOffset", m_MetaPlanetXOffset);
+    _R.Field("m_MetaPlanetNameXOffset", m_MetaPlanetNameXOffset);
+    _R.Field("m_MetaPlanetZOffset", m_MetaPlanetZOffset);
+    _R.Field("m_MetaPlanetRadius", m_MetaPlanetRadius);
+    _R.Field("m_MetaSpaceShip", m_MetaSpaceShip);
+    _R.Field("m_MetaPlanetLink", m_MetaPlanetLink);
+    _R.Field("m_MetaPlanetInfos", m_MetaPlanetInfos);
+    _R.Field("m_InGameFogRange", m_InGameFogRange);
+    _R.Field("m_MetaFogRange", m_MetaFogRange);
+}
+
+std::string GameManager::Validate() const
+{
+    if (m_Levels.empty())
+        return "m_Levels: at least one level is needed";
+    for (size_t i = 0; i < m_Levels.size(); ++i)
+        if (!m_Levels[i])
+            return "m_Levels[" + std::to_string(i) + "]: missing level";
+    if (m_LoopIndex < 0 || m_LoopIndex >= int(m_Levels.size()))
+        return "m_LoopIndex: " + std::to_string(m_LoopIndex) +
+               " must be at least 0 and lower than the number of levels (" + std::to_string(m_Levels.size()) +
+               ")";
+    if (m_FakePlanetNames.empty())
+        return "m_FakePlanetNames: at least one planet name is needed";
+    return {};
+}
+
+int GameManager::ClampLevelIndex(int _LevelIndex) const
+{
+    int count = int(m_Levels.size());
+    if (_LevelIndex < 0)
+        return 0; // a saved level below 1 (an edited file) plays the first level
+    if (_LevelIndex < count)
+        return _LevelIndex;
+    return m_LoopIndex + (_LevelIndex - m_LoopIndex) % (count - m_LoopIndex);
+}
+
+std::string GameManager::GetPlanetName(int _LevelIndex) const
+{
+    int count = int(m_FakePlanetNames.size());
+    if (count == 0)
+        return {};
+    return m_FakePlanetNames[((_LevelIndex % count) + count) % count];
+}
+
+void GameManager::CreateMetaView() {}
+
+void GameManager::SetFog(const glm::vec2&) {}
+
+void GameManager::Awake()
+{
+    Engine::Time::SetTargetFrameRate(60);
+    Engine::Input::SetMultiTouchEnabled(false);
+
+    if (!AdManager::Instance() && m_AdManagerPrefab)
+        Engine::Instantiate(m_AdManagerPrefab);
+    if (!NotificationsManager::Instance() && m_NotificationsManagerPrefab)
+        Engine::Instantiate(m_NotificationsManagerPrefab);
+
+    m_MainMenuView = MainMenuView::Instance();
+    m_MainCamera = MainCamera::Instance();
+    m_CircleManager = CircleManager::Instance();
+    m_SoundManager = SoundManager::Instance();
+    m_SaveManager = SaveManager::Instance();
+    m_NotificationsManager = NotificationsManager::Instance();
+    m_MetaPlanets.clear();
+
+    int savedLevel = m_SaveManager ? m_SaveManager->GetLevel() : 1;
+    m_CurrentLevelData = m_Levels[ClampLevelIndex(savedLevel - 1)];
+    m_CurrentLevel =
+        Engine::Instantiate(m_CurrentLevelData->m_LevelPrefab, glm::vec3(0.f), glm::quat(1, 0, 0, 0));
+
+    m_PopUpDisplayed = m_SaveManager && m_SaveManager->HasRatingPopupAlreadyBeenSeen();
+
+    m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe([this](GamePhase _Old, GamePhase _New)
+                                                                   { OnGamePhaseChanged(_Old, _New); });
+}
+
+void GameManager::Update()
+{
+    if (!m_IsPlaying)
+        return;
+    float delta = Engine::Time::Delta();
+    if (delta < 0.5f)
+        m_LevelDuration += delta;
+    double now = Engine::Time::Now();
+    if (now - m_LastDurationSaveTime > c_LevelDurationRefreshFrequency)
+    {
+        m_LastDurationSaveTime = now;
+        if (m_SaveManager)
+            m_SaveManager->SetGameplayDuration(m_LevelDuration);
+    }
+    if (!m_PopUpDisplayed && m_LevelDuration >= m_RateDelay)
+    {
+        m_PopUpDisplayed = Engine::RatePopup::RequestShow();
+        if (m_PopUpDisplayed && m_SaveManager)
+            m_SaveManager->SetRatingPopupAlreadySeen();
+    }
+}
+
+void GameManager::OnGamePhaseChanged(GamePhase, GamePhase _newPhase)
+{
+    SaveManager* save = m_SaveManager.Get();
+    switch (_newPhase)
+    {
+    case GamePhase::MAIN_MENU:
+    {
+        int level = save ? save->GetLevel() : 1;
+        if (SoundManager* sound = m_SoundManager.Get())
+            sound->PlayLoop("MainLoop_" + std::to_string((((level - 1) % 2) + 2) % 2 + 1));
+        SetFog(m_InGameFogRange);
+        if (MainMenuView* menu = m_MainMenuView.Get())
+        {
+            menu->SetPlanetName(GetPlanetName(level - 1));
+            menu->EnableEscapeGoal(true);
+            Level* currentLevel = Level::Instance();
+            int workers = currentLevel ? currentLevel->GetWorkerCount() : 0;
+            if (workers > 0)
+                menu->EnableSaveGoal(true, workers);
+            menu->SetPlanetIcon(m_CurrentLevelData->m_PlanetIcon);
+        }
+        m_LevelDuration = save && save->IsGameplayStarted() ? save->GetGameplayDuration() : 0.f;
+        break;
+    }
+    case GamePhase::GAME:
+        m_IsPlaying = true;
+        if (save && !save->IsGameplayStarted())
+            save->SetGameplayStarted();
+        break;
+    case GamePhase::LAUNCH:
+        m_IsPlaying = false;
+        if (save)
+            save->GoToNextLevel();
+        break;
+    case GamePhase::META_VIEW:
+        if (CircleManager* circles = m_CircleManager.Get())
+            circles->Clear();
+        if (Engine::GameObject* level = m_CurrentLevel.Get())
+            Engine::Destroy(level);
+        CreateMetaView();
+        SetFog(m_MetaFogRange);
+        break;
+    case GamePhase::START_TRANSITION:
+    case GamePhase::WAITING_TO_LAUNCH:
+        break;
+    }
+}

@@ -1,0 +1,79 @@
+// GameManager: picks the level from the saved level number and creates it, reacts to the game
+// phases (music, fog, main-menu content, play time, level advance, planet map) and counts the
+// player's total play time for the rate-the-game popup and the analytics.
+#pragma once
+
+#include "frame/GamePhase.h"
+#include "frame/LevelData.h"
+#include "frame/SingletonMB.h"
+#include "platform/content/Content.h"
+#include "platform/core/Event.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+class MainMenuView;
+class MainCamera;
+class CircleManager;
+class SaveManager;
+class SoundManager;
+class NotificationsManager;
+
+class GameManager : public SingletonMB<GameManager>
+{
+public:
+    static constexpr float c_LevelDurationRefreshFrequency = 15.f;
+
+    // Authored.
+    float m_RateDelay = 300.f;
+    Engine::TemplateRef m_AdManagerPrefab;
+    Engine::TemplateRef m_NotificationsManagerPrefab;
+    std::vector<const LevelData*> m_Levels; // index 0 is level 1
+    int m_LoopIndex = 0;
+    std::vector<std::string> m_FakePlanetNames;
+    float m_MetaPlanetXOffset = 0.f;
+    float m_MetaPlanetNameXOffset = 0.f;
+    float m_MetaPlanetZOffset = 0.f;
+    float m_MetaPlanetRadius = 0.f;
+    Engine::TemplateRef m_MetaSpaceShip;
+    Engine::TemplateRef m_MetaPlanetLink;
+    Engine::TemplateRef m_MetaPlanetInfos;
+    glm::vec2 m_InGameFogRange{20.f, 60.f}; // x: fog start, y: fog end
+    glm::vec2 m_MetaFogRange{100.f, 400.f};
+
+    // Run time.
+    Engine::Ref<MainMenuView> m_MainMenuView;
+    Engine::Ref<MainCamera> m_MainCamera;
+    Engine::Ref<CircleManager> m_CircleManager;
+    Engine::Ref<SaveManager> m_SaveManager;
+    Engine::Ref<SoundManager> m_SoundManager;
+    Engine::Ref<NotificationsManager> m_NotificationsManager;
+    const LevelData* m_CurrentLevelData = nullptr;
+    Engine::Ref<Engine::GameObject> m_CurrentLevel;
+    std::vector<Engine::Ref<Engine::GameObject>> m_MetaPlanets;
+    bool m_IsPlaying = false;
+    bool m_PopUpDisplayed = false;
+    float m_LevelDuration = 0.f;
+    double m_LastDurationSaveTime = 0.0;
+
+    // Maps a zero-based level index onto m_Levels; past the end it wraps into [m_LoopIndex, count).
+    int ClampLevelIndex(int _LevelIndex) const;
+    std::string GetPlanetName(int _LevelIndex) const;
+    const LevelData* GetLevelData() const { return m_CurrentLevelData; }
+    float GetLevelDuration() const { return m_LevelDuration; }
+    // Builds the planet map shown after take-off.
+    void CreateMetaView();
+
+    void Reflect(Engine::Reflector& _R) override;
+    std::string Validate() const override;
+    void Awake() override;
+    void Update() override;
+
+private:
+    void OnGamePhaseChanged(GamePhase _oldPhase, GamePhase _newPhase);
+    void SetFog(const glm::vec2& _Range);
+
+    Engine::Subscription m_PhaseSubscription;
+};

@@ -1,0 +1,335 @@
+#include "frame/SaveManager.h"
+
+#include "platform/app/AppConfig.h"
+#include "platform/content/Registry.h"
+#include "platform/core/Time.h"
+#include "platform/save/DateText.h"
+
+#include <cmath>
+#include <sstream>
+
+REGISTER_COMPONENT(SaveManager);
+
+namespace
+{
+// What the log line shows after "Stack : ": the operation that failed.
+std::string StackOf(const char* _Operation)
+{
+    return std::string("SaveManager.") + _Operation;
+}
+
+template <class T> std::string AsText(const T& _Value)
+{
+    if constexpr (std::is_same_v<T, std::string>)
+        return _Value;
+    else if constexpr (std::is_same_v<T, bool>)
+        return _Value ? "True" : "False";
+    else
+    {
+        std::ostringstream out;
+        out << _Value;
+        return out.str();
+    }
+}
+} // namespace
+
+void SaveManager::Awake()
+{
+    m_IsLevelEnding = false;
+    m_LastStoreTime = Engine::Time::Now();
+    m_Files = std::make_unique<Engine::SaveFiles>(Engine::GetAppConfig().dataFolder);
+    // Each file on its own: a damaged player file must not leave the level file uncached.
+    CacheFile(c_PlayerFile, m_PlayerFileSettings);
+    CacheFile(c_LevelFile, m_LevelFileSettings);
+}
+
+void SaveManager::CacheFile(const char* _Path, std::optional<Engine::SaveSettings>& _Settings)
+{
+    try
+    {
+        _Settings = m_Files->SettingsFor(_Path);
+        m_Files->CacheFile(_Path);
+    }
+    catch (const std::exception& _E)
+    {
+        Engine::Log::Error(std::string("[SaveManager] Error when cache at start : ") + _E.what() +
+                           " | Stack : " + StackOf("Awake"));
+    }
+}
+
+// --- Reading -----------------------------------------------------------------------------------
+
+template <class T>
+T SaveManager::Read(const std::optional<Engine::SaveSettings>& _File, const std::string& _Key,
+                    T _Default) const
+{
+    if (!_File || !m_Files->KeyExists(_Key, *_File))
+        return _Default;
+    try
+    {
+        return m_Files->Load<T>(_Key, *_File);
+    }
+    catch (const std::exception& _E)
+    {
+        // A value of the wrong type (an edited file) reads as the default instead of stopping the game.
+        Engine::Log::Error(std::string("[SaveManager] Error when loading [ ") + _Key + " ] | " + _E.what());
+        return _Default;
+    }
+}
+
+int SaveManager::GetLevel() const
+{
+    return Read<int32_t>(m_PlayerFileSettings, c_LevelSaveKey, 1);
+}
+bool SaveManager::IsSoundEnabled() const
+{
+    return Read<bool>(m_PlayerFileSettings, c_SoundSaveKey, true);
+}
+bool SaveManager::IsVibrationEnabled() const
+{
+    return Read<bool>(m_PlayerFileSettings, c_VibrationKey, true);
+}
+bool SaveManager::HasRatingPopupAlreadyBeenSeen() const
+{
+    return Read<bool>(m_PlayerFileSettings, c_RatingPopupKey, false);
+}
+bool SaveManager::IsGameplayStarted() const
+{
+    return Read<bool>(m_PlayerFileSettings, c_GameplayStartedSaveKey, false);
+}
+float SaveManager::GetGameplayDuration() const
+{
+    return Read<float>(m_PlayerFileSettings, c_GameplayDurationSaveKey, 0.f);
+}
+
+int SaveManager::GetCurrency(const std::string& _SaveKey, bool _HardCurrency) const
+{
+    return Read<int32_t>(_HardCurrency ? m_PlayerFileSettings : m_LevelFileSettings, _SaveKey, 0);
+}
+
+int SaveManager::GetUpgradeLevel(const std::string& _SaveKey) const
+{
+    return Read<int32_t>(m_PlayerFileSettings, _SaveKey, 0);
+}
+
+float SaveManager::GetUpgradeBonus(const std::string& _SaveKey) const
+{
+    return Read<float>(m_PlayerFileSettings, _SaveKey + c_BonusSaveKey, 0.f);
+}
+
+std::string SaveManager::GetObjectHashKey(const glm::vec3& _Position)
+{
+    long long x = (long long)std::floor(_Position.x * 100.f);
+    long long z = (long long)std::floor(_Position.z * 100.f);
+    return std::to_string(x) + std::to_string(z);
+}
+
+int SaveManager::GetObjectState(const std::string& _Key, const glm::vec3& _Position) const
+{
+    return Read<int32_t>(m_LevelFileSettings, _Key + "_" + GetObjectHashKey(_Position), 0);
+}
+
+int SaveManager::GetObjectCurrencyQuantity(const std::string& _Key, const glm::vec3& _Position) const
+{
+    return Read<int32_t>(m_LevelFileSettings, _Key + "_" + GetObjectHashKey(_Position) + "_CurrencyQuantity",
+                         0);
+}
+
+bool SaveManager::IsGoalReached(const std::string& _GoalName) const
+{
+    return Read<bool>(m_LevelFileSettings, std::string(c_GoalSaveKey) + "_" + _GoalName, false);
+}
+
+SaveManager::DateTime SaveManager::GetLastDateTime() const
+{
+    std::string text = Read<std::string>(m_PlayerFileSettings, c_LastDateTimeKey, "");
+    if (text.empty())
+        return std::chrono::system_clock::now();
+    if (auto parsed = Engine::ParseLocalDateTime(text))
+        return *parsed;
+    Engine::Log::Warning("[SaveManager] Unreadable " + std::string(c_LastDateTimeKey) + " \"" + text +
+                         "\": using the current date");
+    return std::chrono::system_clock::now();
+}
+
+// --- Writing -----------------------------------------------------------------------------------
+
+template <class T>
+void SaveManager::SaveToCache(const std::optional<Engine::SaveSettings>& _File, const char* _Operation,
+                              const std::string& _Key, const T& _Value)
+{
+    try
+    {
+        if (!_File)
+            throw Engine::SaveError("the file was never cached");
+        if constexpr (std::is_same_v<T, int>)
+            m_Files->Save<int32_t>(_Key, _Value, *_File);
+        else
+            m_Files->Save<T>(_Key, _Value, *_File);
+    }
+    catch (const std::exception& _E)
+    {
+        Engine::Log::Error(std::string("[SaveManager] Error when ") + _Operation + " [ " + _Key + ", " +
+                           AsText(_Value) + "] | " + _E.what() + " | Stack : " + StackOf(_Operation));
+    }
+    if (Engine::Time::Now() - m_LastStoreTime > c_StoreCacheFrequency)
+    {
+        m_LastStoreTime = Engine::Time::Now();
+        StoreCachedFiles();
+    }
+}
+
+template <class T> void SaveManager::SaveToPlayerCache(const std::string& _Key, const T& _Value)
+{
+    SaveToCache(m_PlayerFileSettings, "SaveToPlayerCache", _Key, _Value);
+}
+
+template <class T> void SaveManager::SaveToLevelCache(const std::string& _Key, const T& _Value)
+{
+    SaveToCache(m_LevelFileSettings, "SaveToLevelCache", _Key, _Value);
+}
+
+template void SaveManager::SaveToPlayerCache<int>(const std::string&, const int&);
+template void SaveManager::SaveToPlayerCache<bool>(const std::string&, const bool&);
+template void SaveManager::SaveToPlayerCache<float>(const std::string&, const float&);
+template void SaveManager::SaveToPlayerCache<std::string>(const std::string&, const std::string&);
+template void SaveManager::SaveToLevelCache<int>(const std::string&, const int&);
+template void SaveManager::SaveToLevelCache<bool>(const std::string&, const bool&);
+
+void SaveManager::SetSoundEnabled(bool _Enabled)
+{
+    SaveToPlayerCache(c_SoundSaveKey, _Enabled);
+    onSoundToggled.Invoke(_Enabled);
+}
+
+void SaveManager::SetVibrationEnabled(bool _Enabled)
+{
+    SaveToPlayerCache(c_VibrationKey, _Enabled);
+}
+void SaveManager::SetRatingPopupAlreadySeen()
+{
+    SaveToPlayerCache(c_RatingPopupKey, true);
+}
+void SaveManager::SetGameplayStarted()
+{
+    SaveToPlayerCache(c_GameplayStartedSaveKey, true);
+}
+void SaveManager::SetGameplayDuration(float _LevelDuration)
+{
+    SaveToPlayerCache(c_GameplayDurationSaveKey, _LevelDuration);
+}
+
+void SaveManager::SetCurrency(const std::string& _SaveKey, int _Currency, bool _HardCurrency)
+{
+    if (m_IsLevelEnding)
+        return;
+    if (_HardCurrency)
+        SaveToPlayerCache(_SaveKey, _Currency);
+    else
+        SaveToLevelCache(_SaveKey, _Currency);
+}
+
+void SaveManager::ClearCurrency(const std::string& _SaveKey, bool _HardCurrency)
+{
+    if (_HardCurrency)
+        SaveToPlayerCache(_SaveKey, 0);
+    else
+        SaveToLevelCache(_SaveKey, 0);
+}
+
+void SaveManager::SetUpgradeLevel(const std::string& _SaveKey, int _Level)
+{
+    SaveToPlayerCache(_SaveKey, _Level);
+}
+
+void SaveManager::SetUpgradeBonus(const std::string& _SaveKey, float _Bonus)
+{
+    SaveToPlayerCache(_SaveKey + c_BonusSaveKey, _Bonus);
+}
+
+void SaveManager::SetObjectState(const std::string& _Key, const glm::vec3& _Position, int _State)
+{
+    if (m_IsLevelEnding)
+        return;
+    SaveToLevelCache(_Key + "_" + GetObjectHashKey(_Position), _State);
+}
+
+void SaveManager::SaveObjectCurrencyQuantity(const std::string& _Key, const glm::vec3& _Position,
+                                             int _Quantity)
+{
+    SaveToLevelCache(_Key + "_" + GetObjectHashKey(_Position) + "_CurrencyQuantity", _Quantity);
+}
+
+void SaveManager::ReachGoal(const std::string& _GoalName)
+{
+    SaveToLevelCache(std::string(c_GoalSaveKey) + "_" + _GoalName, true);
+}
+
+void SaveManager::SetLastDateTime(DateTime _DateTime)
+{
+    SaveToPlayerCache(c_LastDateTimeKey, Engine::FormatLocalDateTime(_DateTime));
+}
+
+void SaveManager::StoreCachedFiles()
+{
+    try
+    {
+        for (const auto* settings : {&m_PlayerFileSettings, &m_LevelFileSettings})
+            if (*settings && m_Files->CachedFileExists(**settings))
+                m_Files->StoreCachedFile(**settings);
+    }
+    catch (const std::exception& _E)
+    {
+        Engine::Log::Error(std::string("[SaveManager] Error when storing save : ") + _E.what() +
+                           " | Stack : " + StackOf("StoreCachedFiles"));
+    }
+}
+
+void SaveManager::GoToNextLevel()
+{
+    m_IsLevelEnding = true;
+    try
+    {
+        if (m_LevelFileSettings && m_Files->CachedFileExists(*m_LevelFileSettings))
+            m_Files->DeleteCachedFile(*m_LevelFileSettings);
+        if (m_Files->StoredFileExists(c_LevelFile))
+            m_Files->DeleteStoredFile(c_LevelFile);
+        if (!m_PlayerFileSettings)
+            throw Engine::SaveError(std::string("the file ") + c_PlayerFile + " was never cached");
+        m_Files->Save<int32_t>(c_LevelSaveKey, GetLevel() + 1, *m_PlayerFileSettings);
+        m_Files->CacheFile(c_LevelFile);
+        m_LevelFileSettings = m_Files->SettingsFor(c_LevelFile);
+        StoreCachedFiles();
+    }
+    catch (const std::exception& _E)
+    {
+        Engine::Log::Error(std::string("[SaveManager] Error when gotonextlevel : ") + _E.what() +
+                           " | Stack : " + StackOf("GoToNextLevel"));
+    }
+}
+
+// --- Store moments -----------------------------------------------------------------------------
+
+void SaveManager::StoreWithDate()
+{
+    SetLastDateTime(std::chrono::system_clock::now());
+    StoreCachedFiles();
+}
+
+void SaveManager::OnApplicationPause(bool _Paused)
+{
+    if (_Paused)
+        StoreWithDate();
+}
+
+void SaveManager::OnApplicationFocus(bool _Focused)
+{
+    if (!_Focused)
+        StoreWithDate();
+}
+
+void SaveManager::OnApplicationQuit()
+{
+    SingletonMB<SaveManager>::OnApplicationQuit();
+    StoreWithDate();
+}

@@ -1,0 +1,7 @@
+#include "oxygen/CircleManager.h"
+
+#include "platform/content/Registry.h"
+
+REGISTER_COMPONENT(CircleManager);
+
+void CircleManager::Clear() {}
