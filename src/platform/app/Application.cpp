@@ -4,6 +4,7 @@
 #include "platform/content/Content.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/device/AdSdk.h"
 #include "platform/input/Input.h"
 #include "platform/save/DataFolder.h"
 #include "platform/save/SaveError.h"
@@ -74,6 +75,7 @@ int RunApplication(const CommandLine& _Options)
             if (s_QuitRequested || scene.IsQuitRequested())
                 break;
             Input::BeginFrame();
+            Ads::Tick(dt);
             scene.RunFrame(dt);
         }
     }

@@ -1,0 +1,121 @@
+#include "SceneFixture.h"
+
+#include "bonus/AdManager.h"
+#include "platform/core/Log.h"
+
+using namespace Engine;
+
+class Requester : public Component
+{
+};
+
+class AdTest : public SceneTest
+{
+protected:
+    AdManager* m_Ads = nullptr;
+    void SetUp() override
+    {
+        Ads::Reset();
+        m_Scene.BeginBatch();
+        m_Ads = Create("AdManager")->AddComponent<AdManager>();
+        m_Ads->m_StartFSDelay = 60.f;
+        m_Ads->m_FSDelay = 45.f;
+        m_Scene.EndBatch();
+        Step(1, 0.f);
+    }
+    void Run(float _Seconds)
+    {
+        for (int i = 0; i < int(_Seconds / 0.1f + 0.5f); ++i)
+        {
+            Ads::Tick(0.1f);
+            Step(1, 0.1f);
+        }
+    }
+    int Interstitials() const
+    {
+        return int(
+            std::count(Ads::Records().begin(), Ads::Records().end(), "ShowInterstitial 45s_Intersitial"));
+    }
+};
+
+TEST_F(AdTest, BannerLoadsThenShows)
+{
+    Log::Capture log;
+    Run(1.f);
+    EXPECT_TRUE(Ads::IsBannerShown());
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "OnBannerAdLoadedEvent BANNER / BOTTOM / Banner"));
+}
+
+TEST_F(AdTest, InterstitialsFollowTheStartDelayThenTheInterval)
+{
+    Ads::SetDurations(5.f, 0.f);
+    Run(59.9f);
+    EXPECT_EQ(Interstitials(), 0);
+    Run(0.2f);
+    EXPECT_EQ(Interstitials(), 1);
+    Run(44.8f);
+    EXPECT_EQ(Interstitials(), 1);
+    Run(0.3f);
+    EXPECT_EQ(Interstitials(), 2);
+}
+
+TEST_F(AdTest, RewardedVideoPushesTheNextInterstitialBack)
+{
+    Ads::SetRewardedReady(false); // no video card: only the timing matters here
+    Run(50.f);                    // 10 s before the first interstitial
+    m_Ads->ShowRV(
+        "RVTest", [] {}, [] {});
+    EXPECT_FLOAT_EQ(m_Ads->m_RemainingTimeBeforeFS, 45.f);
+    m_Ads->m_RemainingTimeBeforeFS = 50.f; // already at least a full interval: unchanged
+    m_Ads->ShowRV(
+        "RVTest", [] {}, [] {});
+    EXPECT_FLOAT_EQ(m_Ads->m_RemainingTimeBeforeFS, 50.f);
+}
+
+TEST_F(AdTest, RewardAtTheEndFailureWhenClosedEarlyOrNotReady)
+{
+    Ads::SetDurations(2.f, 1.f);
+    int rewarded = 0, failed = 0;
+    m_Ads->ShowRV(
+        "RVCurrencyPack", [&] { ++rewarded; }, [&] { ++failed; });
+    EXPECT_TRUE(Ads::GetCard().visible);
+    Run(2.1f);
+    EXPECT_EQ(rewarded, 1);
+    EXPECT_FALSE(Ads::GetCard().visible);
+
+    m_Ads->ShowRV(
+        "RVCurrencyPack", [&] { ++rewarded; }, [&] { ++failed; });
+    Run(0.5f);
+    Ads::CloseCard();
+    EXPECT_EQ(failed, 1);
+
+    Ads::SetRewardedReady(false);
+    m_Ads->ShowRV(
+        "RVUpgrade_Speed", [&] { ++rewarded; }, [&] { ++failed; });
+    Run(0.1f);
+    EXPECT_EQ(failed, 2);
+    EXPECT_EQ(rewarded, 1);
+}
+
+TEST_F(AdTest, OnlyTheLastRequesterIsCalledBackAndNotWhenItIsGone)
+{
+    Ads::SetDurations(1.f, 1.f);
+    int first = 0, second = 0;
+    m_Ads->ShowRV(
+        "A", [&] { ++first; }, [] {});
+    Ads::CloseCard();
+    m_Ads->ShowRV(
+        "B", [&] { ++second; }, [] {});
+    Run(1.1f);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+
+    GameObject* owner = Create("Offer");
+    auto* component = owner->AddComponent<Requester>();
+    int called = 0;
+    m_Ads->ShowRV(
+        "C", [&] { ++called; }, [&] { ++called; }, component);
+    m_Scene.Destroy(owner);
+    Run(1.1f);
+    EXPECT_EQ(called, 0);
+}
