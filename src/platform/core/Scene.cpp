@@ -23,6 +23,7 @@ Scene::~Scene()
 {
     DestroyAllForReload(true);
     m_Tasks.clear();
+    m_Systems.clear();
     s_Current = m_Previous;
 }
 

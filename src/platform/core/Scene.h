@@ -9,14 +9,23 @@
 #include "platform/core/Sequence.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 namespace Engine
 {
 
 struct SequenceTask;
+
+// A per-scene service (physics, navigation): created on first use, destroyed after the scene's objects.
+class SceneSystem
+{
+public:
+    virtual ~SceneSystem() = default;
+};
 
 struct Clock
 {
@@ -87,6 +96,20 @@ public:
     void RequestQuit() { m_QuitRequested = true; }
     bool IsQuitRequested() const { return m_QuitRequested; }
 
+    // The scene's service of type T (constructed from the scene on first use).
+    template <class T> T& GetSystem()
+    {
+        std::unique_ptr<SceneSystem>& slot = m_Systems[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::make_unique<T>(*this);
+        return static_cast<T&>(*slot);
+    }
+    template <class T> T* FindSystem() const
+    {
+        auto it = m_Systems.find(std::type_index(typeid(T)));
+        return it == m_Systems.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
     Clock& GetClock() { return m_Clock; }
     const Clock& GetClock() const { return m_Clock; }
 
@@ -127,6 +150,7 @@ private:
     uint64_t m_NextTaskId = 1;
 
     Clock m_Clock;
+    std::map<std::type_index, std::unique_ptr<SceneSystem>> m_Systems;
     SceneLoader m_Loader;
     std::string m_SceneName;
     std::string m_PendingLoad;

@@ -81,10 +81,10 @@ std::optional<Penetration> RoundRound(const WorldShape& _A, const WorldShape& _B
         // The cores cross: leave across both segments.
         const glm::vec3 across = glm::cross(_A.p1 - _A.p0, _B.p1 - _B.p0);
         const float length = glm::length(across);
-        normal = length > c_Epsilon ? across / length
-                                    : AnyPerpendicular(glm::length(_A.p1 - _A.p0) > c_Epsilon
-                                                           ? glm::normalize(_A.p1 - _A.p0)
-                                                           : glm::vec3(0, 1, 0));
+        normal = length > c_Epsilon
+                     ? across / length
+                     : AnyPerpendicular(glm::length(_A.p1 - _A.p0) > c_Epsilon ? glm::normalize(_A.p1 - _A.p0)
+                                                                               : glm::vec3(0, 1, 0));
     }
     return Penetration{normal, reach - distance};
 }
@@ -116,7 +116,8 @@ float NearestOnSegmentToBox(const glm::vec3& _P, const glm::vec3& _D, const glm:
     std::sort(cuts.begin(), cuts.begin() + count);
     float bestT = 0.f;
     float best = SquaredDistanceToBox(_P, _Half);
-    auto consider = [&](float _T) {
+    auto consider = [&](float _T)
+    {
         const float distance = SquaredDistanceToBox(_P + _D * _T, _Half);
         if (distance < best)
         {
@@ -134,7 +135,8 @@ float NearestOnSegmentToBox(const glm::vec3& _P, const glm::vec3& _D, const glm:
         float denominator = 0.f;
         for (int i = 0; i < 3; ++i)
         {
-            const float target = middle[i] < -_Half[i] ? -_Half[i] : (middle[i] > _Half[i] ? _Half[i] : middle[i]);
+            const float target =
+                middle[i] < -_Half[i] ? -_Half[i] : (middle[i] > _Half[i] ? _Half[i] : middle[i]);
             if (target == middle[i])
                 continue;
             numerator -= _D[i] * (_P[i] - target);
@@ -188,7 +190,8 @@ std::optional<Penetration> BoxBox(const WorldShape& _A, const WorldShape& _B)
 {
     const glm::vec3 between = _A.center - _B.center;
     Penetration best{glm::vec3(0.f), INFINITY};
-    auto test = [&](glm::vec3 _Axis) {
+    auto test = [&](glm::vec3 _Axis)
+    {
         const float length = glm::length(_Axis);
         if (length <= 1e-4f)
             return true; // parallel edges: the face axes decide
@@ -211,8 +214,8 @@ std::optional<Penetration> BoxBox(const WorldShape& _A, const WorldShape& _B)
     return best;
 }
 
-std::optional<float> RayEntersSphere(const glm::vec3& _Origin, const glm::vec3& _Direction, const glm::vec3& _Center,
-                                     float _Radius)
+std::optional<float> RayEntersSphere(const glm::vec3& _Origin, const glm::vec3& _Direction,
+                                     const glm::vec3& _Center, float _Radius)
 {
     const glm::vec3 offset = _Origin - _Center;
     const float b = glm::dot(offset, _Direction);
@@ -224,11 +227,13 @@ std::optional<float> RayEntersSphere(const glm::vec3& _Origin, const glm::vec3& 
     return t >= 0.f ? std::optional(t) : std::nullopt;
 }
 
-std::optional<ShapeRayHit> RayRound(const WorldShape& _Shape, const glm::vec3& _Origin, const glm::vec3& _Direction)
+std::optional<ShapeRayHit> RayRound(const WorldShape& _Shape, const glm::vec3& _Origin,
+                                    const glm::vec3& _Direction)
 {
     const glm::vec3 axis = _Shape.p1 - _Shape.p0;
     const float axisLength2 = glm::dot(axis, axis);
-    auto nearestOnCore = [&](const glm::vec3& _Point) {
+    auto nearestOnCore = [&](const glm::vec3& _Point)
+    {
         if (axisLength2 <= c_Epsilon)
             return _Shape.p0;
         const float s = std::clamp(glm::dot(_Point - _Shape.p0, axis) / axisLength2, 0.f, 1.f);
@@ -251,7 +256,8 @@ std::optional<ShapeRayHit> RayRound(const WorldShape& _Shape, const glm::vec3& _
         const float axisOffset = glm::dot(axis, offset);
         const float a = axisLength2 - axisDir * axisDir;
         const float b = axisLength2 * glm::dot(offset, _Direction) - axisOffset * axisDir;
-        const float c = axisLength2 * glm::dot(offset, offset) - axisOffset * axisOffset - radius2 * axisLength2;
+        const float c =
+            axisLength2 * glm::dot(offset, offset) - axisOffset * axisOffset - radius2 * axisLength2;
         const float h = b * b - a * c;
         if (a > c_Epsilon && h >= 0.f)
         {
@@ -269,7 +275,8 @@ std::optional<ShapeRayHit> RayRound(const WorldShape& _Shape, const glm::vec3& _
     return ShapeRayHit{best, length > c_Epsilon ? out / length : -_Direction};
 }
 
-std::optional<ShapeRayHit> RayBox(const WorldShape& _Box, const glm::vec3& _Origin, const glm::vec3& _Direction)
+std::optional<ShapeRayHit> RayBox(const WorldShape& _Box, const glm::vec3& _Origin,
+                                  const glm::vec3& _Direction)
 {
     const glm::mat3 toLocal = glm::transpose(_Box.axes);
     const glm::vec3 origin = toLocal * (_Origin - _Box.center);
@@ -323,8 +330,8 @@ std::optional<Penetration> Collide(const WorldShape& _A, const WorldShape& _B)
     return BoxBox(_A, _B);
 }
 
-std::optional<ShapeRayHit> CastRay(const WorldShape& _Shape, const glm::vec3& _Origin, const glm::vec3& _Direction,
-                                   float _MaxDistance)
+std::optional<ShapeRayHit> CastRay(const WorldShape& _Shape, const glm::vec3& _Origin,
+                                   const glm::vec3& _Direction, float _MaxDistance)
 {
     auto hit = _Shape.round ? RayRound(_Shape, _Origin, _Direction) : RayBox(_Shape, _Origin, _Direction);
     if (hit && hit->distance > _MaxDistance)

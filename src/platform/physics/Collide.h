@@ -24,7 +24,7 @@ struct ShapeRayHit
 };
 
 // _Direction must be a unit vector. A ray that starts inside the shape does not hit it.
-std::optional<ShapeRayHit> CastRay(const WorldShape& _Shape, const glm::vec3& _Origin, const glm::vec3& _Direction,
-                                   float _MaxDistance);
+std::optional<ShapeRayHit> CastRay(const WorldShape& _Shape, const glm::vec3& _Origin,
+                                   const glm::vec3& _Direction, float _MaxDistance);
 
 } // namespace Engine

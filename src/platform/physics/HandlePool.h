@@ -68,8 +68,8 @@ public:
 
     bool Contains(Id _Id) const
     {
-        return _Id.slot != 0 && _Id.slot <= m_Slots.size() && m_Slots[_Id.slot - 1].generation == _Id.generation &&
-               m_Slots[_Id.slot - 1].dense != c_None;
+        return _Id.slot != 0 && _Id.slot <= m_Slots.size() &&
+               m_Slots[_Id.slot - 1].generation == _Id.generation && m_Slots[_Id.slot - 1].dense != c_None;
     }
 
     T* Find(Id _Id) { return Contains(_Id) ? &m_Items[m_Slots[_Id.slot - 1].dense] : nullptr; }
@@ -83,6 +83,12 @@ public:
     {
         const uint32_t slot = m_SlotOfItem[_Index];
         return {slot + 1, m_Slots[slot].generation};
+    }
+    // The live item's handle for a 0-based slot number (contacts keep slot numbers).
+    Id IdOfSlot(uint32_t _Slot) const
+    {
+        assert(_Slot < m_Slots.size() && m_Slots[_Slot].dense != c_None && "IdOfSlot on a free slot");
+        return {_Slot + 1, m_Slots[_Slot].generation};
     }
     size_t IndexOf(Id _Id) const
     {

@@ -44,8 +44,8 @@ bool IsValid(const Shape& _Shape)
     case ShapeKind::Sphere:
         return std::isfinite(_Shape.radius) && _Shape.radius >= 0.f && IsFinite(_Shape.center);
     case ShapeKind::Box:
-        return IsFinite(_Shape.halfExtents) && glm::all(glm::greaterThanEqual(_Shape.halfExtents, glm::vec3(0.f))) &&
-               IsFinite(_Shape.center);
+        return IsFinite(_Shape.halfExtents) &&
+               glm::all(glm::greaterThanEqual(_Shape.halfExtents, glm::vec3(0.f))) && IsFinite(_Shape.center);
     case ShapeKind::Capsule:
         return std::isfinite(_Shape.radius) && _Shape.radius >= 0.f && std::isfinite(_Shape.height) &&
                _Shape.height >= 0.f && _Shape.axis >= 0 && _Shape.axis <= 2 && IsFinite(_Shape.center);
@@ -112,7 +112,8 @@ Aabb BoundsOf(const WorldShape& _Shape)
 
 Pose Compose(const glm::vec3& _ParentPosition, const glm::quat& _ParentRotation, const Pose& _Local)
 {
-    return {_ParentPosition + _ParentRotation * _Local.position, _ParentRotation * _Local.rotation, _Local.scale};
+    return {_ParentPosition + _ParentRotation * _Local.position, _ParentRotation * _Local.rotation,
+            _Local.scale};
 }
 
 } // namespace Engine

@@ -28,10 +28,10 @@ struct Shape
 {
     ShapeKind kind = ShapeKind::Sphere;
     glm::vec3 center{0.f};
-    float radius = 0.5f;             // sphere, capsule
-    glm::vec3 halfExtents{0.5f};     // box
-    float height = 2.f;              // capsule, end to end including both caps
-    int axis = 1;                    // capsule: 0 x, 1 y, 2 z
+    float radius = 0.5f;         // sphere, capsule
+    glm::vec3 halfExtents{0.5f}; // box
+    float height = 2.f;          // capsule, end to end including both caps
+    int axis = 1;                // capsule: 0 x, 1 y, 2 z
 
     static Shape Sphere(float _Radius, glm::vec3 _Center = glm::vec3(0.f));
     static Shape Box(glm::vec3 _HalfExtents, glm::vec3 _Center = glm::vec3(0.f));
