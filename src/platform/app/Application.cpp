@@ -1,17 +1,22 @@
 #include "platform/app/Application.h"
 
 #include "platform/app/AppConfig.h"
+#include "platform/app/Window.h"
 #include "platform/content/Content.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/device/AdSdk.h"
 #include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/scene/SceneRenderer.h"
 #include "platform/save/DataFolder.h"
 #include "platform/save/SaveError.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
-#include <cstdio>
+#include <thread>
 
 namespace Engine
 {
@@ -19,17 +24,16 @@ namespace
 {
 std::atomic<bool> s_QuitRequested{false};
 
-void OnSignal(int)
-{
-    s_QuitRequested = true;
-}
+void OnSignal(int) { s_QuitRequested = true; }
+
+// The screen a headless run pretends to have (portrait 9:16).
+constexpr glm::ivec2 c_HeadlessScreen{540, 960};
 
 void SetUpFolders(const CommandLine& _Options)
 {
     AppConfig& config = GetAppConfig();
     config.headless = _Options.headless;
-    config.dataFolder =
-        _Options.saveDir.empty() ? DefaultDataFolder() : std::filesystem::path(_Options.saveDir);
+    config.dataFolder = _Options.saveDir.empty() ? DefaultDataFolder() : std::filesystem::path(_Options.saveDir);
     config.contentFolder = _Options.contentDir.empty() ? std::filesystem::path(AIRLANDS_CONTENT_DIR)
                                                        : std::filesystem::path(_Options.contentDir);
 
@@ -49,12 +53,54 @@ void SetUpFolders(const CommandLine& _Options)
     }
     Content::SetRoot(config.contentFolder);
 }
+
+// Window events become input, pause, focus and quit. Returns false when the window asks to close.
+bool HandleWindowEvents(Window& _Window, Scene& _Scene)
+{
+    bool keepRunning = true;
+    for (const WindowEvent& e : _Window.PumpEvents())
+    {
+        switch (e.m_Type)
+        {
+        case WindowEventType::PointerDown:
+            Input::PointerPressed(e.m_Position);
+            break;
+        case WindowEventType::PointerMove:
+            Input::PointerMoved(e.m_Position);
+            break;
+        case WindowEventType::PointerUp:
+            Input::PointerReleased(e.m_Position);
+            break;
+        case WindowEventType::KeyDown:
+        case WindowEventType::KeyUp:
+            Input::KeyChanged(ToString(e.m_Key), e.m_Type == WindowEventType::KeyDown);
+            break;
+        case WindowEventType::FocusGained:
+        case WindowEventType::FocusLost:
+        {
+            bool focused = e.m_Type == WindowEventType::FocusGained;
+            if (!focused)
+                Input::ReleaseAll();
+            _Scene.SendApplicationFocus(focused);
+            break;
+        }
+        case WindowEventType::Minimised:
+        case WindowEventType::Restored:
+            _Scene.SendApplicationPause(e.m_Type == WindowEventType::Minimised);
+            break;
+        case WindowEventType::Resized:
+            break;
+        case WindowEventType::Quit:
+            keepRunning = false;
+            break;
+        }
+    }
+    Input::SetScreenSize(glm::vec2(_Window.GetDrawableSize()));
+    return keepRunning;
+}
 } // namespace
 
-void RequestApplicationQuit()
-{
-    s_QuitRequested = true;
-}
+void RequestApplicationQuit() { s_QuitRequested = true; }
 
 int RunApplication(const CommandLine& _Options)
 {
@@ -64,19 +110,70 @@ int RunApplication(const CommandLine& _Options)
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    std::unique_ptr<Window> window;
+    if (!_Options.headless)
+    {
+        window = Window::Create();
+        if (!window)
+        {
+            Log::Error("No window could be opened (run with --headless to play without one)");
+            return 1;
+        }
+    }
+    // The renderer lives in the window's context and goes before it.
+    std::unique_ptr<Renderer> renderer =
+        window ? std::make_unique<Renderer>(window->GetGlLoader()) : std::make_unique<Renderer>();
+    SceneRenderer sceneRenderer;
+    if (!window)
+        Input::SetScreenSize(glm::vec2(c_HeadlessScreen));
+
     Scene scene;
     scene.SetSceneLoader(Content::LoadSceneFile);
+    uint64_t frame = 0;
+    bool screenshotFailed = false;
+    Subscription render = scene.onRender.Subscribe([&] {
+        glm::ivec2 size = window ? window->GetDrawableSize() : c_HeadlessScreen;
+        if (window)
+            window->BeginFrame();
+        renderer->BeginFrame(size);
+        sceneRenderer.Render(scene, *renderer, size);
+        renderer->EndFrame();
+        if (window && !_Options.screenshot.empty() && _Options.frames && frame + 1 == *_Options.frames)
+        {
+            screenshotFailed = !window->SaveScreenshot(_Options.screenshot);
+            if (screenshotFailed)
+                Log::Error("The screenshot could not be written to " + _Options.screenshot);
+        }
+    });
+
+    using Clock = std::chrono::steady_clock;
     try
     {
         scene.LoadScene("Game");
-        const float dt = _Options.dt.value_or(1.f / 60.f);
-        for (uint64_t frame = 0; !_Options.frames || frame < *_Options.frames; ++frame)
+        Clock::time_point last = Clock::now();
+        for (; !_Options.frames || frame < *_Options.frames; ++frame)
         {
             if (s_QuitRequested || scene.IsQuitRequested())
                 break;
             Input::BeginFrame();
+            if (window && !HandleWindowEvents(*window, scene))
+                break;
+
+            Clock::time_point now = Clock::now();
+            float measured = std::chrono::duration<float>(now - last).count();
+            last = now;
+            float dt = _Options.dt.value_or(window ? measured : 1.f / 60.f);
             Ads::Tick(dt);
             scene.RunFrame(dt);
+            if (window)
+            {
+                window->Swap();
+                // Pace to the target frame rate where the swap does not wait for the display.
+                auto budget = std::chrono::duration<float>(1.f / float(std::max(1, Time::TargetFrameRate())));
+                auto spent = Clock::now() - now;
+                if (spent < budget)
+                    std::this_thread::sleep_for(budget - spent);
+            }
         }
     }
     catch (const ContentError& _E)
@@ -86,7 +183,7 @@ int RunApplication(const CommandLine& _Options)
     }
     Log::Info("Quitting");
     scene.SendApplicationQuit();
-    return 0;
+    return screenshotFailed ? 1 : 0;
 }
 
 } // namespace Engine

@@ -98,12 +98,13 @@ public:
     // Positions and normals with the blend shapes applied (the base arrays when no weight is set).
     void ComputeBlended(std::vector<glm::vec3>& _Positions, std::vector<glm::vec3>& _Normals) const;
 
-    // Checks the arrays fit together (sizes, indices in range, whole triangles). On failure,
-    // _Reason says what is wrong.
+    // Checks the arrays fit together (sizes, indices in range, whole triangles); the answer is
+    // kept until the next change. On failure, _Reason says what is wrong.
     bool IsValid(std::string* _Reason = nullptr) const;
 
 private:
     void Touch();
+    std::string FindProblem() const;
 
     uint64_t m_Id;
     uint64_t m_Version = 1;
@@ -118,6 +119,8 @@ private:
 
     mutable Bounds m_Bounds;
     mutable uint64_t m_BoundsVersion = 0;
+    mutable uint64_t m_CheckedVersion = 0;
+    mutable std::string m_Problem; // empty when valid
 };
 
 } // namespace Engine

@@ -29,75 +29,74 @@ using Intptr = std::intptr_t;
 using GlProcLoader = void* (*)(const char* _Name);
 
 // X(name, return type, parameter list): one entry per GL function, called as gl.Name(...).
-#define AIRLANDS_GL_FUNCTIONS(X)                                                                   \
-    X(GetError, Gl::Enum, ())                                                                      \
-    X(GetString, const Gl::Ubyte*, (Gl::Enum))                                                     \
-    X(GetIntegerv, void, (Gl::Enum, Gl::Int*))                                                     \
-    X(Enable, void, (Gl::Enum))                                                                    \
-    X(Disable, void, (Gl::Enum))                                                                   \
-    X(Clear, void, (Gl::Bitfield))                                                                 \
-    X(ClearColor, void, (Gl::Float, Gl::Float, Gl::Float, Gl::Float))                              \
-    X(ClearDepthf, void, (Gl::Float))                                                              \
-    X(Viewport, void, (Gl::Int, Gl::Int, Gl::Sizei, Gl::Sizei))                                    \
-    X(BlendFunc, void, (Gl::Enum, Gl::Enum))                                                       \
-    X(DepthMask, void, (Gl::Boolean))                                                              \
-    X(DepthFunc, void, (Gl::Enum))                                                                 \
-    X(CullFace, void, (Gl::Enum))                                                                  \
-    X(FrontFace, void, (Gl::Enum))                                                                 \
-    X(PixelStorei, void, (Gl::Enum, Gl::Int))                                                      \
-    X(ReadPixels, void, (Gl::Int, Gl::Int, Gl::Sizei, Gl::Sizei, Gl::Enum, Gl::Enum, void*))       \
-    X(Finish, void, ())                                                                            \
-    X(GenBuffers, void, (Gl::Sizei, Gl::Uint*))                                                    \
-    X(DeleteBuffers, void, (Gl::Sizei, const Gl::Uint*))                                           \
-    X(BindBuffer, void, (Gl::Enum, Gl::Uint))                                                      \
-    X(BufferData, void, (Gl::Enum, Gl::Sizeiptr, const void*, Gl::Enum))                           \
-    X(GenVertexArrays, void, (Gl::Sizei, Gl::Uint*))                                               \
-    X(DeleteVertexArrays, void, (Gl::Sizei, const Gl::Uint*))                                      \
-    X(BindVertexArray, void, (Gl::Uint))                                                           \
-    X(EnableVertexAttribArray, void, (Gl::Uint))                                                   \
-    X(VertexAttribPointer, void, (Gl::Uint, Gl::Int, Gl::Enum, Gl::Boolean, Gl::Sizei, const void*)) \
-    X(DrawElements, void, (Gl::Enum, Gl::Sizei, Gl::Enum, const void*))                            \
-    X(CreateShader, Gl::Uint, (Gl::Enum))                                                          \
-    X(DeleteShader, void, (Gl::Uint))                                                              \
-    X(ShaderSource, void, (Gl::Uint, Gl::Sizei, const Gl::Char* const*, const Gl::Int*))           \
-    X(CompileShader, void, (Gl::Uint))                                                             \
-    X(GetShaderiv, void, (Gl::Uint, Gl::Enum, Gl::Int*))                                           \
-    X(GetShaderInfoLog, void, (Gl::Uint, Gl::Sizei, Gl::Sizei*, Gl::Char*))                        \
-    X(CreateProgram, Gl::Uint, ())                                                                 \
-    X(DeleteProgram, void, (Gl::Uint))                                                             \
-    X(AttachShader, void, (Gl::Uint, Gl::Uint))                                                    \
-    X(LinkProgram, void, (Gl::Uint))                                                               \
-    X(GetProgramiv, void, (Gl::Uint, Gl::Enum, Gl::Int*))                                          \
-    X(GetProgramInfoLog, void, (Gl::Uint, Gl::Sizei, Gl::Sizei*, Gl::Char*))                       \
-    X(UseProgram, void, (Gl::Uint))                                                                \
-    X(GetUniformLocation, Gl::Int, (Gl::Uint, const Gl::Char*))                                    \
-    X(GetActiveUniform, void,                                                                      \
-      (Gl::Uint, Gl::Uint, Gl::Sizei, Gl::Sizei*, Gl::Int*, Gl::Enum*, Gl::Char*))                 \
-    X(Uniform1i, void, (Gl::Int, Gl::Int))                                                         \
-    X(Uniform1f, void, (Gl::Int, Gl::Float))                                                       \
-    X(Uniform1fv, void, (Gl::Int, Gl::Sizei, const Gl::Float*))                                    \
-    X(Uniform2fv, void, (Gl::Int, Gl::Sizei, const Gl::Float*))                                    \
-    X(Uniform3fv, void, (Gl::Int, Gl::Sizei, const Gl::Float*))                                    \
-    X(Uniform4fv, void, (Gl::Int, Gl::Sizei, const Gl::Float*))                                    \
-    X(UniformMatrix3fv, void, (Gl::Int, Gl::Sizei, Gl::Boolean, const Gl::Float*))                 \
-    X(UniformMatrix4fv, void, (Gl::Int, Gl::Sizei, Gl::Boolean, const Gl::Float*))                 \
-    X(GenTextures, void, (Gl::Sizei, Gl::Uint*))                                                   \
-    X(DeleteTextures, void, (Gl::Sizei, const Gl::Uint*))                                          \
-    X(BindTexture, void, (Gl::Enum, Gl::Uint))                                                     \
-    X(ActiveTexture, void, (Gl::Enum))                                                             \
-    X(TexImage2D, void,                                                                            \
-      (Gl::Enum, Gl::Int, Gl::Int, Gl::Sizei, Gl::Sizei, Gl::Int, Gl::Enum, Gl::Enum, const void*))  \
-    X(TexParameteri, void, (Gl::Enum, Gl::Enum, Gl::Int))                                          \
-    X(GenerateMipmap, void, (Gl::Enum))                                                            \
-    X(GenFramebuffers, void, (Gl::Sizei, Gl::Uint*))                                               \
-    X(DeleteFramebuffers, void, (Gl::Sizei, const Gl::Uint*))                                      \
-    X(BindFramebuffer, void, (Gl::Enum, Gl::Uint))                                                 \
-    X(FramebufferTexture2D, void, (Gl::Enum, Gl::Enum, Gl::Enum, Gl::Uint, Gl::Int))               \
-    X(FramebufferRenderbuffer, void, (Gl::Enum, Gl::Enum, Gl::Enum, Gl::Uint))                     \
-    X(CheckFramebufferStatus, Gl::Enum, (Gl::Enum))                                                \
-    X(GenRenderbuffers, void, (Gl::Sizei, Gl::Uint*))                                              \
-    X(DeleteRenderbuffers, void, (Gl::Sizei, const Gl::Uint*))                                     \
-    X(BindRenderbuffer, void, (Gl::Enum, Gl::Uint))                                                \
+#define AIRLANDS_GL_FUNCTIONS(X)                                                                             \
+    X(GetError, Gl::Enum, ())                                                                                \
+    X(GetString, const Gl::Ubyte*, (Gl::Enum))                                                               \
+    X(GetIntegerv, void, (Gl::Enum, Gl::Int*))                                                               \
+    X(Enable, void, (Gl::Enum))                                                                              \
+    X(Disable, void, (Gl::Enum))                                                                             \
+    X(Clear, void, (Gl::Bitfield))                                                                           \
+    X(ClearColor, void, (Gl::Float, Gl::Float, Gl::Float, Gl::Float))                                        \
+    X(ClearDepthf, void, (Gl::Float))                                                                        \
+    X(Viewport, void, (Gl::Int, Gl::Int, Gl::Sizei, Gl::Sizei))                                              \
+    X(Scissor, void, (Gl::Int, Gl::Int, Gl::Sizei, Gl::Sizei))                                               \
+    X(BlendFunc, void, (Gl::Enum, Gl::Enum))                                                                 \
+    X(DepthMask, void, (Gl::Boolean))                                                                        \
+    X(DepthFunc, void, (Gl::Enum))                                                                           \
+    X(CullFace, void, (Gl::Enum))                                                                            \
+    X(FrontFace, void, (Gl::Enum))                                                                           \
+    X(PixelStorei, void, (Gl::Enum, Gl::Int))                                                                \
+    X(ReadPixels, void, (Gl::Int, Gl::Int, Gl::Sizei, Gl::Sizei, Gl::Enum, Gl::Enum, void*))                 \
+    X(GenBuffers, void, (Gl::Sizei, Gl::Uint*))                                                              \
+    X(DeleteBuffers, void, (Gl::Sizei, const Gl::Uint*))                                                     \
+    X(BindBuffer, void, (Gl::Enum, Gl::Uint))                                                                \
+    X(BufferData, void, (Gl::Enum, Gl::Sizeiptr, const void*, Gl::Enum))                                     \
+    X(GenVertexArrays, void, (Gl::Sizei, Gl::Uint*))                                                         \
+    X(DeleteVertexArrays, void, (Gl::Sizei, const Gl::Uint*))                                                \
+    X(BindVertexArray, void, (Gl::Uint))                                                                     \
+    X(EnableVertexAttribArray, void, (Gl::Uint))                                                             \
+    X(VertexAttribPointer, void, (Gl::Uint, Gl::Int, Gl::Enum, Gl::Boolean, Gl::Sizei, const void*))         \
+    X(DrawElements, void, (Gl::Enum, Gl::Sizei, Gl::Enum, const void*))                                      \
+    X(CreateShader, Gl::Uint, (Gl::Enum))                                                                    \
+    X(DeleteShader, void, (Gl::Uint))                                                                        \
+    X(ShaderSource, void, (Gl::Uint, Gl::Sizei, const Gl::Char* const*, const Gl::Int*))                     \
+    X(CompileShader, void, (Gl::Uint))                                                                       \
+    X(GetShaderiv, void, (Gl::Uint, Gl::Enum, Gl::Int*))                                                     \
+    X(GetShaderInfoLog, void, (Gl::Uint, Gl::Sizei, Gl::Sizei*, Gl::Char*))                                  \
+    X(CreateProgram, Gl::Uint, ())                                                                           \
+    X(DeleteProgram, void, (Gl::Uint))                                                                       \
+    X(AttachShader, void, (Gl::Uint, Gl::Uint))                                                              \
+    X(LinkProgram, void, (Gl::Uint))                                                                         \
+    X(GetProgramiv, void, (Gl::Uint, Gl::Enum, Gl::Int*))                                                    \
+    X(GetProgramInfoLog, void, (Gl::Uint, Gl::Sizei, Gl::Sizei*, Gl::Char*))                                 \
+    X(UseProgram, void, (Gl::Uint))                                                                          \
+    X(GetUniformLocation, Gl::Int, (Gl::Uint, const Gl::Char*))                                              \
+    X(GetActiveUniform, void, (Gl::Uint, Gl::Uint, Gl::Sizei, Gl::Sizei*, Gl::Int*, Gl::Enum*, Gl::Char*))   \
+    X(Uniform1i, void, (Gl::Int, Gl::Int))                                                                   \
+    X(Uniform1f, void, (Gl::Int, Gl::Float))                                                                 \
+    X(Uniform1fv, void, (Gl::Int, Gl::Sizei, const Gl::Float*))                                              \
+    X(Uniform2fv, void, (Gl::Int, Gl::Sizei, const Gl::Float*))                                              \
+    X(Uniform3fv, void, (Gl::Int, Gl::Sizei, const Gl::Float*))                                              \
+    X(Uniform4fv, void, (Gl::Int, Gl::Sizei, const Gl::Float*))                                              \
+    X(UniformMatrix3fv, void, (Gl::Int, Gl::Sizei, Gl::Boolean, const Gl::Float*))                           \
+    X(UniformMatrix4fv, void, (Gl::Int, Gl::Sizei, Gl::Boolean, const Gl::Float*))                           \
+    X(GenTextures, void, (Gl::Sizei, Gl::Uint*))                                                             \
+    X(DeleteTextures, void, (Gl::Sizei, const Gl::Uint*))                                                    \
+    X(BindTexture, void, (Gl::Enum, Gl::Uint))                                                               \
+    X(ActiveTexture, void, (Gl::Enum))                                                                       \
+    X(TexImage2D, void,                                                                                      \
+      (Gl::Enum, Gl::Int, Gl::Int, Gl::Sizei, Gl::Sizei, Gl::Int, Gl::Enum, Gl::Enum, const void*))          \
+    X(TexParameteri, void, (Gl::Enum, Gl::Enum, Gl::Int))                                                    \
+    X(GenerateMipmap, void, (Gl::Enum))                                                                      \
+    X(GenFramebuffers, void, (Gl::Sizei, Gl::Uint*))                                                         \
+    X(DeleteFramebuffers, void, (Gl::Sizei, const Gl::Uint*))                                                \
+    X(BindFramebuffer, void, (Gl::Enum, Gl::Uint))                                                           \
+    X(FramebufferTexture2D, void, (Gl::Enum, Gl::Enum, Gl::Enum, Gl::Uint, Gl::Int))                         \
+    X(FramebufferRenderbuffer, void, (Gl::Enum, Gl::Enum, Gl::Enum, Gl::Uint))                               \
+    X(CheckFramebufferStatus, Gl::Enum, (Gl::Enum))                                                          \
+    X(GenRenderbuffers, void, (Gl::Sizei, Gl::Uint*))                                                        \
+    X(DeleteRenderbuffers, void, (Gl::Sizei, const Gl::Uint*))                                               \
+    X(BindRenderbuffer, void, (Gl::Enum, Gl::Uint))                                                          \
     X(RenderbufferStorage, void, (Gl::Enum, Gl::Enum, Gl::Sizei, Gl::Sizei))
 
 struct GlApi
