@@ -2,6 +2,8 @@
 
 #include "platform/app/AppConfig.h"
 #include "platform/app/Window.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioService.h"
 #include "platform/content/Content.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -24,7 +26,10 @@ namespace
 {
 std::atomic<bool> s_QuitRequested{false};
 
-void OnSignal(int) { s_QuitRequested = true; }
+void OnSignal(int)
+{
+    s_QuitRequested = true;
+}
 
 // The screen a headless run pretends to have (portrait 9:16).
 constexpr glm::ivec2 c_HeadlessScreen{540, 960};
@@ -33,7 +38,8 @@ void SetUpFolders(const CommandLine& _Options)
 {
     AppConfig& config = GetAppConfig();
     config.headless = _Options.headless;
-    config.dataFolder = _Options.saveDir.empty() ? DefaultDataFolder() : std::filesystem::path(_Options.saveDir);
+    config.dataFolder =
+        _Options.saveDir.empty() ? DefaultDataFolder() : std::filesystem::path(_Options.saveDir);
     config.contentFolder = _Options.contentDir.empty() ? std::filesystem::path(AIRLANDS_CONTENT_DIR)
                                                        : std::filesystem::path(_Options.contentDir);
 
@@ -100,7 +106,10 @@ bool HandleWindowEvents(Window& _Window, Scene& _Scene)
 }
 } // namespace
 
-void RequestApplicationQuit() { s_QuitRequested = true; }
+void RequestApplicationQuit()
+{
+    s_QuitRequested = true;
+}
 
 int RunApplication(const CommandLine& _Options)
 {
@@ -124,6 +133,9 @@ int RunApplication(const CommandLine& _Options)
     std::unique_ptr<Renderer> renderer =
         window ? std::make_unique<Renderer>(window->GetGlLoader()) : std::make_unique<Renderer>();
     SceneRenderer sceneRenderer;
+    AudioDevice audio(GetAppConfig().contentFolder / "audio",
+                      window ? AudioOutput::Default : AudioOutput::None);
+    SetAudioDevice(&audio);
     if (!window)
         Input::SetScreenSize(glm::vec2(c_HeadlessScreen));
 
@@ -131,20 +143,22 @@ int RunApplication(const CommandLine& _Options)
     scene.SetSceneLoader(Content::LoadSceneFile);
     uint64_t frame = 0;
     bool screenshotFailed = false;
-    Subscription render = scene.onRender.Subscribe([&] {
-        glm::ivec2 size = window ? window->GetDrawableSize() : c_HeadlessScreen;
-        if (window)
-            window->BeginFrame();
-        renderer->BeginFrame(size);
-        sceneRenderer.Render(scene, *renderer, size);
-        renderer->EndFrame();
-        if (window && !_Options.screenshot.empty() && _Options.frames && frame + 1 == *_Options.frames)
+    Subscription render = scene.onRender.Subscribe(
+        [&]
         {
-            screenshotFailed = !window->SaveScreenshot(_Options.screenshot);
-            if (screenshotFailed)
-                Log::Error("The screenshot could not be written to " + _Options.screenshot);
-        }
-    });
+            glm::ivec2 size = window ? window->GetDrawableSize() : c_HeadlessScreen;
+            if (window)
+                window->BeginFrame();
+            renderer->BeginFrame(size);
+            sceneRenderer.Render(scene, *renderer, size);
+            renderer->EndFrame();
+            if (window && !_Options.screenshot.empty() && _Options.frames && frame + 1 == *_Options.frames)
+            {
+                screenshotFailed = !window->SaveScreenshot(_Options.screenshot);
+                if (screenshotFailed)
+                    Log::Error("The screenshot could not be written to " + _Options.screenshot);
+            }
+        });
 
     using Clock = std::chrono::steady_clock;
     try
@@ -179,10 +193,12 @@ int RunApplication(const CommandLine& _Options)
     catch (const ContentError& _E)
     {
         Log::Error(std::string("Broken content: ") + _E.what());
+        SetAudioDevice(nullptr);
         return 1;
     }
     Log::Info("Quitting");
     scene.SendApplicationQuit();
+    SetAudioDevice(nullptr);
     return screenshotFailed ? 1 : 0;
 }
 
