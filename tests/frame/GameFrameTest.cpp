@@ -78,7 +78,8 @@ TEST_F(FrameTest, SavedLevelBeyondTheListLoopsAndMusicFollowsTheLevel)
     Launch(3, 1,
            [&]
            {
-               m_Scene->CreateObject("Sound")->AddComponent<SoundManager>();
+               m_Scene->CreateObject("Sound")->AddComponent<SoundManager>()->m_Sounds = {
+                   {"MainLoop_1", 1.f, "MainLoop_1"}, {"MainLoop_2", 1.f, "MainLoop_2"}};
                m_Scene->CreateObject("Menu")->AddComponent<MainMenuView>();
            });
     Step();
