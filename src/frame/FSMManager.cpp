@@ -17,3 +17,15 @@ void FSMManager::Start()
 {
     ChangePhase(GamePhase::MAIN_MENU);
 }
+
+#include "frame/SaveManager.h"
+#include "platform/app/StateDump.h"
+
+REGISTER_STATE_SECTION(phase,
+                       [](nlohmann::json& _Dump)
+                       {
+                           FSMManager* fsm = FSMManager::Instance();
+                           _Dump["phase"] = fsm ? ToString(fsm->CurrentPhase) : "NONE";
+                           SaveManager* save = SaveManager::Instance();
+                           _Dump["level"] = save ? save->GetLevel() : 1;
+                       });

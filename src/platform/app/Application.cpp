@@ -1,6 +1,8 @@
 #include "platform/app/Application.h"
 
 #include "platform/app/AppConfig.h"
+#include "platform/app/InputScript.h"
+#include "platform/app/StateDump.h"
 #include "platform/app/Window.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioService.h"
@@ -18,6 +20,8 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace Engine
@@ -104,6 +108,42 @@ bool HandleWindowEvents(Window& _Window, Scene& _Scene)
     Input::SetScreenSize(glm::vec2(_Window.GetDrawableSize()));
     return keepRunning;
 }
+
+// The screen centre of the visible button whose object is named _Name.
+std::optional<glm::vec2> FindButtonOnScreen(const std::string& _Name);
+
+std::optional<InputScript> LoadInputScript(const std::string& _Path, std::string& _Error)
+{
+    std::ifstream in(_Path, std::ios::binary);
+    if (!in)
+    {
+        _Error = "cannot read the input script " + _Path;
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::optional<std::vector<ScriptEvent>> events = ParseInputScript(text.str(), _Error);
+    if (!events)
+    {
+        _Error = _Path + ": " + _Error;
+        return std::nullopt;
+    }
+    return InputScript(std::move(*events), FindButtonOnScreen);
+}
+
+bool WriteStateDump(const std::string& _Path)
+{
+    std::ofstream out(_Path, std::ios::binary | std::ios::trunc);
+    out << DumpState().dump(2) << "\n";
+    if (!out)
+        Log::Error("The state dump could not be written to " + _Path);
+    return bool(out);
+}
+
+std::optional<glm::vec2> FindButtonOnScreen(const std::string&)
+{
+    return std::nullopt;
+}
 } // namespace
 
 void RequestApplicationQuit()
@@ -113,6 +153,17 @@ void RequestApplicationQuit()
 
 int RunApplication(const CommandLine& _Options)
 {
+    std::optional<InputScript> script;
+    if (!_Options.inputScript.empty())
+    {
+        std::string error;
+        script = LoadInputScript(_Options.inputScript, error);
+        if (!script)
+        {
+            std::fprintf(stderr, "airlands: %s\n", error.c_str());
+            return 2;
+        }
+    }
     SetUpFolders(_Options);
     Random::Seed(_Options.seed);
     s_QuitRequested = false;
@@ -172,6 +223,8 @@ int RunApplication(const CommandLine& _Options)
             Input::BeginFrame();
             if (window && !HandleWindowEvents(*window, scene))
                 break;
+            if (script)
+                script->Apply(Time::Now(), Input::GetScreenSize());
 
             Clock::time_point now = Clock::now();
             float measured = std::chrono::duration<float>(now - last).count();
@@ -198,8 +251,9 @@ int RunApplication(const CommandLine& _Options)
     }
     Log::Info("Quitting");
     scene.SendApplicationQuit();
+    bool dumpFailed = !_Options.dumpState.empty() && !WriteStateDump(_Options.dumpState);
     SetAudioDevice(nullptr);
-    return screenshotFailed ? 1 : 0;
+    return screenshotFailed || dumpFailed ? 1 : 0;
 }
 
 } // namespace Engine

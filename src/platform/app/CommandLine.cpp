@@ -10,7 +10,8 @@ const char* Usage()
 {
     return "usage: airlands [--headless] [--frames N] [--dt SECONDS] [--save-dir DIR] [--content DIR] "
            "[--seed N]\n"
-           "                [--log-level info|warning|error] [--screenshot FILE] [--help]\n";
+           "                [--log-level info|warning|error] [--screenshot FILE] [--input-script FILE]\n"
+           "                [--dump-state FILE] [--help]\n";
 }
 
 namespace
@@ -123,6 +124,16 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& _Arg
         else if (arg == "--screenshot")
         {
             if (!value(line.screenshot))
+                return std::nullopt;
+        }
+        else if (arg == "--input-script")
+        {
+            if (!value(line.inputScript))
+                return std::nullopt;
+        }
+        else if (arg == "--dump-state")
+        {
+            if (!value(line.dumpState))
                 return std::nullopt;
         }
         else

@@ -1,6 +1,7 @@
 // The game's command line:
 //   airlands [--headless] [--frames N] [--dt SECONDS] [--save-dir DIR] [--content DIR] [--seed N]
-//            [--log-level info|warning|error] [--screenshot FILE] [--help]
+//            [--log-level info|warning|error] [--screenshot FILE] [--input-script FILE]
+//            [--dump-state FILE] [--help]
 #pragma once
 
 #include "platform/core/Log.h"
@@ -23,7 +24,9 @@ struct CommandLine
     std::string contentDir;         // empty: the content folder the game was built with
     uint64_t seed = 1;
     LogLevel logLevel = LogLevel::Info;
-    std::string screenshot; // write frame N (--frames) as a PNG and exit
+    std::string screenshot;  // write frame N (--frames) as a PNG and exit
+    std::string inputScript; // scripted pointer and key events (see InputScript.h)
+    std::string dumpState;   // JSON of the game's state written at exit
 };
 
 const char* Usage();

@@ -416,16 +416,11 @@ void LoadSceneFile(Scene& _Scene, const std::string& _Name)
 
 } // namespace Content
 
-GameObject* Instantiate(const TemplateRef& _Template, const glm::vec3& _Position, const glm::quat& _Rotation,
-                        GameObject* _Parent)
+namespace
 {
-    GameObject* object = Instantiate(_Template, _Parent);
-    if (object)
-        object->SetPositionAndRotation(_Position, _Rotation);
-    return object;
-}
-
-GameObject* Instantiate(const TemplateRef& _Template, GameObject* _Parent)
+// Builds an instance; the pose (when given) is set before anything is awoken.
+GameObject* Build(const TemplateRef& _Template, GameObject* _Parent, const glm::vec3* _Position,
+                  const glm::quat* _Rotation)
 {
     assert(_Template.m_Template && "instantiating an empty template reference");
     const Template& t = *_Template.m_Template;
@@ -438,6 +433,8 @@ GameObject* Instantiate(const TemplateRef& _Template, GameObject* _Parent)
     {
         object = BuildObject(t.json, _Parent, context, true, t.path.substr(t.path.find_last_of('/') + 1));
         ResolveFixups(scene, fixups);
+        if (_Position)
+            object->SetPositionAndRotation(*_Position, *_Rotation);
     }
     catch (...)
     {
@@ -446,6 +443,18 @@ GameObject* Instantiate(const TemplateRef& _Template, GameObject* _Parent)
     }
     scene.EndBatch();
     return object;
+}
+} // namespace
+
+GameObject* Instantiate(const TemplateRef& _Template, const glm::vec3& _Position, const glm::quat& _Rotation,
+                        GameObject* _Parent)
+{
+    return Build(_Template, _Parent, &_Position, &_Rotation);
+}
+
+GameObject* Instantiate(const TemplateRef& _Template, GameObject* _Parent)
+{
+    return Build(_Template, _Parent, nullptr, nullptr);
 }
 
 } // namespace Engine

@@ -74,6 +74,7 @@ private:
     bool m_Started = false;
     bool m_InEnabledState = false; // OnEnable called and OnDisable not yet
     bool m_StartQueued = false;
+    bool m_Flushing = false; // freed by the destruction flush now running
 };
 
 } // namespace Engine

@@ -106,6 +106,7 @@ private:
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = true;
     bool m_SurvivesReload = false;
+    bool m_Flushing = false; // freed by the destruction flush now running
     int m_Layer = 0;
 
     glm::vec3 m_LocalPosition{0.f};

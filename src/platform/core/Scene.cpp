@@ -190,6 +190,23 @@ void Scene::FlushDestroyed()
         std::vector<Component*> components;
         components.swap(m_PendingComponents);
 
+        // This pass frees the pending objects with their subtrees, and the pending components.
+        // What callbacks destroy now waits for the next pass.
+        std::vector<GameObject*> victims;
+        std::function<void(GameObject*)> collect = [&](GameObject* _O)
+        {
+            if (_O->m_Flushing)
+                return;
+            _O->m_Flushing = true;
+            victims.push_back(_O);
+            for (GameObject* child : _O->m_Children)
+                collect(child);
+        };
+        for (GameObject* o : objects)
+            collect(o);
+        for (Component* c : components)
+            c->m_Flushing = true;
+
         // Callbacks first, while every pointer is still valid.
         auto finish = [this](Component* _C)
         {
@@ -202,33 +219,32 @@ void Scene::FlushDestroyed()
             if (_C->m_Awoken)
                 _C->OnDestroy();
         };
-        std::function<void(GameObject*)> finishTree = [&](GameObject* _O)
-        {
-            for (const auto& c : _O->m_Components)
-                finish(c.get());
-            for (GameObject* child : _O->m_Children)
-                finishTree(child);
-        };
         for (Component* c : components)
             finish(c);
-        for (GameObject* o : objects)
-            finishTree(o);
+        for (size_t i = 0; i < victims.size(); ++i)
+            for (const auto& c : victims[i]->m_Components)
+                finish(c.get());
 
-        // Then unlink and free.
-        std::erase_if(m_Components, [](Component* _C) { return !_C->IsAlive(); });
-        std::erase_if(m_BatchComponents, [](Component* _C) { return !_C->IsAlive(); });
+        // Then unlink and free only this pass's victims.
+        auto dies = [](const Component* _C) { return _C->m_Flushing || _C->m_GameObject->m_Flushing; };
+        std::erase_if(m_PendingObjects, [](GameObject* _O) { return _O->m_Flushing; });
+        std::erase_if(m_PendingComponents, dies);
+        std::erase_if(m_Components, dies);
+        std::erase_if(m_BatchComponents, dies);
+        std::erase_if(m_StartQueue, [](const Ref<Component>& _C) { return !_C; });
         for (Component* c : components)
-        {
-            auto& list = c->m_GameObject->m_Components;
-            std::erase_if(list, [c](const std::unique_ptr<Component>& _Owned) { return _Owned.get() == c; });
-        }
+            if (!c->m_GameObject->m_Flushing)
+                std::erase_if(c->m_GameObject->m_Components,
+                              [c](const std::unique_ptr<Component>& _Owned) { return _Owned.get() == c; });
         for (GameObject* o : objects)
         {
+            if (o->m_Parent && o->m_Parent->m_Flushing)
+                continue; // goes with its parent
             auto& siblings = o->m_Parent ? o->m_Parent->m_Children : m_Roots;
             std::erase(siblings, o);
             o->m_Parent = nullptr;
         }
-        std::erase_if(m_Objects, [](const std::unique_ptr<GameObject>& _O) { return !_O->IsAlive(); });
+        std::erase_if(m_Objects, [](const std::unique_ptr<GameObject>& _O) { return _O->m_Flushing; });
     }
     DropFinishedTasks();
 }

@@ -1,6 +1,6 @@
 // Input: one pointer (the mouse or one finger) and a few keys, as the frame sees them.
 // The backend feeds it before each frame; game code reads it. Positions are in pixels of the
-// drawable surface, origin at the top left.
+// drawable surface from the bottom-left corner, y up (the space the camera converts to and from).
 #pragma once
 
 #include <glm/glm.hpp>

@@ -109,11 +109,14 @@ float NearestOnSegmentToBox(const glm::vec3& _P, const glm::vec3& _D, const glm:
         for (float plane : {-_Half[i], _Half[i]})
         {
             const float t = (plane - _P[i]) / _D[i];
-            if (t > 0.f && t < 1.f)
+            if (t > 0.f && t < 1.f && count < int(cuts.size()))
                 cuts[count++] = t;
         }
     }
-    std::sort(cuts.begin(), cuts.begin() + count);
+    // Insertion sort: at most eight values (and std::sort trips a false array-bounds warning here).
+    for (int i = 1; i < count; ++i)
+        for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j)
+            std::swap(cuts[j], cuts[j - 1]);
     float bestT = 0.f;
     float best = SquaredDistanceToBox(_P, _Half);
     auto consider = [&](float _T)

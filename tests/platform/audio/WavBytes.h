@@ -31,7 +31,8 @@ inline void PutU32(std::vector<std::uint8_t>& _Out, std::uint32_t _Value)
 
 inline void PutTag(std::vector<std::uint8_t>& _Out, const char* _Tag)
 {
-    _Out.insert(_Out.end(), _Tag, _Tag + 4);
+    for (int i = 0; i < 4; ++i) // byte by byte: a range insert trips a false overflow warning at -O2
+        _Out.push_back(std::uint8_t(_Tag[i]));
 }
 
 inline std::vector<std::uint8_t> Chunk(const char* _Tag, const std::vector<std::uint8_t>& _Body)

@@ -197,3 +197,24 @@ TEST_F(LifeCycleTest, WorldTransformFollowsTheParent)
     child->SetParent(nullptr);
     EXPECT_NEAR(child->GetPosition().x, 2.f, 1e-5f);
 }
+
+TEST_F(LifeCycleTest, OnDestroyMayDestroyOtherObjects)
+{
+    // A component that takes another object with it when it goes.
+    struct Owner : Component
+    {
+        GameObject* m_Other = nullptr;
+        void OnDestroy() override { GetScene().Destroy(m_Other); }
+    };
+    GameObject* a = Create("a");
+    GameObject* b = Create("b");
+    GameObject* c = Create("c", b);
+    a->AddComponent<Owner>()->m_Other = b;
+    c->AddComponent<Owner>()->m_Other = Create("d");
+    Ref<GameObject> d(m_Scene.GetRootObjects().back());
+    Step();
+    m_Scene.Destroy(a);
+    Step(2);
+    EXPECT_TRUE(m_Scene.GetRootObjects().empty());
+    EXPECT_FALSE(d);
+}

@@ -1,0 +1,94 @@
+#include "oxygen/CircleGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double c_CellsPerRadius = 2.0;
+// At most about 4 cells per indexed disc, so one huge disc cannot blow the grid up.
+int MaxCellsPerSide(size_t _Count)
+{
+    return std::max(1, int(std::ceil(2.0 * std::sqrt(double(_Count)))));
+}
+} // namespace
+
+void CircleGrid::Build(std::span<const GridDisc> _Discs, std::span<const uint8_t> _Skip, double _Margin)
+{
+    m_Margin = _Margin;
+    double minX = 0.0, minZ = 0.0, maxX = 0.0, maxZ = 0.0, radiusSum = 0.0;
+    size_t count = 0;
+    for (size_t i = 0; i < _Discs.size(); ++i)
+    {
+        if (!_Skip.empty() && _Skip[i])
+            continue;
+        const GridDisc& disc = _Discs[i];
+        double reach = disc.m_Radius + _Margin;
+        if (count == 0)
+        {
+            minX = disc.m_X - reach, maxX = disc.m_X + reach;
+            minZ = disc.m_Z - reach, maxZ = disc.m_Z + reach;
+        }
+        minX = std::min(minX, disc.m_X - reach), maxX = std::max(maxX, disc.m_X + reach);
+        minZ = std::min(minZ, disc.m_Z - reach), maxZ = std::max(maxZ, disc.m_Z + reach);
+        radiusSum += disc.m_Radius;
+        ++count;
+    }
+
+    // Cells about one mean diameter wide, but never more cells than MaxCellsPerSide allows.
+    int maxSide = MaxCellsPerSide(count);
+    double extent = std::max(maxX - minX, maxZ - minZ);
+    double cellSize =
+        count > 0 ? std::max(c_CellsPerRadius * radiusSum / double(count), extent / maxSide) : 1.0;
+    if (!(cellSize > 0.0))
+        cellSize = 1.0;
+    m_MinX = minX;
+    m_MinZ = minZ;
+    m_InvCellSize = 1.0 / cellSize;
+    m_SizeX = std::clamp(int(std::ceil((maxX - minX) * m_InvCellSize)), 1, maxSide);
+    m_SizeZ = std::clamp(int(std::ceil((maxZ - minZ) * m_InvCellSize)), 1, maxSide);
+
+    m_CellStart.assign(size_t(m_SizeX) * size_t(m_SizeZ) + 1, 0);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (size_t i = 0; i < _Discs.size(); ++i)
+        {
+            if (!_Skip.empty() && _Skip[i])
+                continue;
+            CellRange cells = GetCells(_Discs[i]);
+            for (int z = cells.m_MinZ; z <= cells.m_MaxZ; ++z)
+                for (int x = cells.m_MinX; x <= cells.m_MaxX; ++x)
+                {
+                    size_t cell = size_t(z) * size_t(m_SizeX) + size_t(x);
+                    if (pass == 0)
+                        ++m_CellStart[cell + 1];
+                    else
+                        m_Entries[size_t(m_CellStart[cell]++)] = int(i);
+                }
+        }
+        if (pass == 0)
+        {
+            for (size_t c = 1; c < m_CellStart.size(); ++c)
+                m_CellStart[c] += m_CellStart[c - 1];
+            m_Entries.resize(size_t(m_CellStart.back()));
+        }
+    }
+    // The second pass moved every start to the next cell's start: shift back.
+    for (size_t c = m_CellStart.size() - 1; c > 0; --c)
+        m_CellStart[c] = m_CellStart[c - 1];
+    m_CellStart[0] = 0;
+}
+
+CircleGrid::CellRange CircleGrid::GetCells(const GridDisc& _Disc) const
+{
+    double reach = _Disc.m_Radius + m_Margin;
+    return {CellX(_Disc.m_X - reach), CellZ(_Disc.m_Z - reach), CellX(_Disc.m_X + reach),
+            CellZ(_Disc.m_Z + reach)};
+}
+
+std::span<const int> CircleGrid::GetCell(int _X, int _Z) const
+{
+    size_t cell = size_t(_Z) * size_t(m_SizeX) + size_t(_X);
+    return std::span<const int>(m_Entries).subspan(size_t(m_CellStart[cell]),
+                                                   size_t(m_CellStart[cell + 1] - m_CellStart[cell]));
+}

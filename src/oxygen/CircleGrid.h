@@ -1,0 +1,55 @@
+// Uniform grid over the bounding squares of circles on the ground plane: lists the circles that
+// may overlap a circle or cover a point, so the outline never tests every pair.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+struct GridDisc
+{
+    double m_X = 0.0;
+    double m_Z = 0.0;
+    double m_Radius = 0.0;
+};
+
+class CircleGrid
+{
+public:
+    struct CellRange
+    {
+        int m_MinX, m_MinZ, m_MaxX, m_MaxZ; // inclusive
+    };
+
+    // Indexes the discs whose _Skip entry is 0 (all when _Skip is empty). Each bounding square is
+    // widened by _Margin. Keeps its buffers between builds.
+    void Build(std::span<const GridDisc> _Discs, std::span<const uint8_t> _Skip, double _Margin);
+
+    // The indexed discs whose widened square may contain the point.
+    std::span<const int> GetCellAt(double _X, double _Z) const { return GetCell(CellX(_X), CellZ(_Z)); }
+    // The cells a disc's widened square touches.
+    CellRange GetCells(const GridDisc& _Disc) const;
+    std::span<const int> GetCell(int _X, int _Z) const;
+
+private:
+    // Points just outside the grid (rounding) fall into the border cell.
+    int CellX(double _X) const
+    {
+        return std::clamp(int(std::floor((_X - m_MinX) * m_InvCellSize)), 0, m_SizeX - 1);
+    }
+    int CellZ(double _Z) const
+    {
+        return std::clamp(int(std::floor((_Z - m_MinZ) * m_InvCellSize)), 0, m_SizeZ - 1);
+    }
+
+    double m_Margin = 0.0;
+    double m_MinX = 0.0;
+    double m_MinZ = 0.0;
+    double m_InvCellSize = 1.0;
+    int m_SizeX = 0;
+    int m_SizeZ = 0;
+    std::vector<int> m_CellStart; // m_SizeX * m_SizeZ + 1 offsets into m_Entries
+    std::vector<int> m_Entries;
+};

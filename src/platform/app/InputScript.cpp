@@ -1,0 +1,134 @@
+#include "platform/app/InputScript.h"
+
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace Engine
+{
+
+std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& _Text, std::string& _Error)
+{
+    std::vector<ScriptEvent> events;
+    std::istringstream lines(_Text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line))
+    {
+        ++number;
+        size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#')
+            continue;
+        std::istringstream in(line);
+        ScriptEvent e;
+        e.line = number;
+        std::string action;
+        auto fail = [&](const std::string& _What)
+        {
+            _Error = "line " + std::to_string(number) + ": " + _What + ": \"" + line + "\"";
+            return std::nullopt;
+        };
+        if (!(in >> e.time) || !std::isfinite(e.time) || e.time < 0.0)
+            return fail("expected a time in seconds first");
+        if (!(in >> action))
+            return fail("expected an action");
+        auto point = [&]()
+        {
+            return bool(in >> e.point.x >> e.point.y) && std::isfinite(e.point.x) &&
+                   std::isfinite(e.point.y) && e.point.x >= 0.f && e.point.x <= 1.f && e.point.y >= 0.f &&
+                   e.point.y <= 1.f;
+        };
+        if (action == "down" || action == "move" || action == "tap")
+        {
+            e.action = action == "down"   ? ScriptEvent::Action::Down
+                       : action == "move" ? ScriptEvent::Action::Move
+                                          : ScriptEvent::Action::Tap;
+            if (!point())
+                return fail("expected X Y as fractions of the screen between 0 and 1");
+        }
+        else if (action == "up")
+            e.action = ScriptEvent::Action::Up;
+        else if (action == "click" || action == "key")
+        {
+            e.action = action == "click" ? ScriptEvent::Action::Click : ScriptEvent::Action::Key;
+            if (!(in >> e.name))
+                return fail("expected a name");
+        }
+        else
+            return fail("unknown action \"" + action + "\"");
+        std::string extra;
+        if (in >> extra)
+            return fail("unexpected \"" + extra + "\"");
+        events.push_back(std::move(e));
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ScriptEvent& _A, const ScriptEvent& _B) { return _A.time < _B.time; });
+    return events;
+}
+
+InputScript::InputScript(std::vector<ScriptEvent> _Events, Locator _Locator)
+    : m_Events(std::move(_Events)), m_Locator(std::move(_Locator))
+{
+}
+
+void InputScript::Apply(double _Now, glm::vec2 _ScreenSize)
+{
+    for (const std::string& release : m_Release)
+    {
+        if (release == "pointer")
+            Input::PointerReleased(m_LastPointer);
+        else
+            Input::KeyChanged(release, false);
+    }
+    m_Release.clear();
+
+    auto toPixels = [&](glm::vec2 _Fraction)
+    { return glm::vec2(_Fraction.x * _ScreenSize.x, (1.f - _Fraction.y) * _ScreenSize.y); };
+    // One event per frame at most for presses, so a press and its release never share a frame.
+    while (m_Next < m_Events.size() && m_Events[m_Next].time <= _Now + 1e-9)
+    {
+        const ScriptEvent& e = m_Events[m_Next++];
+        switch (e.action)
+        {
+        case ScriptEvent::Action::Down:
+            m_LastPointer = toPixels(e.point);
+            Input::PointerPressed(m_LastPointer);
+            break;
+        case ScriptEvent::Action::Move:
+            m_LastPointer = toPixels(e.point);
+            Input::PointerMoved(m_LastPointer);
+            break;
+        case ScriptEvent::Action::Up:
+            Input::PointerReleased(m_LastPointer);
+            break;
+        case ScriptEvent::Action::Tap:
+            m_LastPointer = toPixels(e.point);
+            Input::PointerPressed(m_LastPointer);
+            m_Release.push_back("pointer");
+            return;
+        case ScriptEvent::Action::Click:
+        {
+            std::optional<glm::vec2> at = m_Locator ? m_Locator(e.name) : std::nullopt;
+            if (!at)
+            {
+                Log::Warning("Input script line " + std::to_string(e.line) + ": no visible button named " +
+                             e.name);
+                break;
+            }
+            m_LastPointer = *at;
+            Input::PointerPressed(m_LastPointer);
+            m_Release.push_back("pointer");
+            return;
+        }
+        case ScriptEvent::Action::Key:
+            Input::KeyChanged(e.name, true);
+            m_Release.push_back(e.name);
+            return;
+        }
+    }
+}
+
+} // namespace Engine
