@@ -1,0 +1,18 @@
+// ToolData: a tool and the currencies it is used for.
+#pragma once
+
+#include "platform/content/Content.h"
+
+#include <vector>
+
+class CurrencyData;
+
+class ToolData : public Engine::DataAsset
+{
+public:
+    Engine::TemplateRef m_ToolPrefab; // a Tool
+    std::vector<const CurrencyData*> m_Currencies;
+
+    bool IsUsable(const CurrencyData* _Currency) const;
+    void Reflect(Engine::Reflector& _R) override;
+};
