@@ -1,5 +1,11 @@
 #include "goals/Level.h"
 
+#include "platform/content/Reflect.h"
 #include "platform/content/Registry.h"
 
 REGISTER_COMPONENT(Level);
+
+void Level::Reflect(Engine::Reflector& _R)
+{
+    _R.Field("m_SpaceShip", m_SpaceShip);
+}

@@ -6,8 +6,14 @@
 class Level : public SingletonMB<Level>
 {
 public:
+    // Authored.
+    Engine::Ref<Engine::GameObject> m_SpaceShip;
+
+    Engine::Ref<Engine::GameObject> GetSpaceShip() const { return m_SpaceShip; }
     // Stranded workers of this level.
     int GetWorkerCount() const { return m_WorkerCount; }
+
+    void Reflect(Engine::Reflector& _R) override;
 
 private:
     int m_WorkerCount = 0;

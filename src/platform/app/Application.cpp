@@ -13,9 +13,13 @@
 #include "platform/device/AdSdk.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/scene/Camera.h"
 #include "platform/render/scene/SceneRenderer.h"
 #include "platform/save/DataFolder.h"
 #include "platform/save/SaveError.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UIRect.h"
 
 #include <atomic>
 #include <chrono>
@@ -183,6 +187,9 @@ int RunApplication(const CommandLine& _Options)
     // The renderer lives in the window's context and goes before it.
     std::unique_ptr<Renderer> renderer =
         window ? std::make_unique<Renderer>(window->GetGlLoader()) : std::make_unique<Renderer>();
+    std::optional<UI::GpuScope> uiGpu;
+    if (window)
+        uiGpu.emplace(window->GetGlLoader());
     SceneRenderer sceneRenderer;
     AudioDevice audio(GetAppConfig().contentFolder / "audio",
                       window ? AudioOutput::Default : AudioOutput::None);
@@ -231,6 +238,7 @@ int RunApplication(const CommandLine& _Options)
             last = now;
             float dt = _Options.dt.value_or(window ? measured : 1.f / 60.f);
             Ads::Tick(dt);
+            UI::ProcessInput();
             scene.RunFrame(dt);
             if (window)
             {
