@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/device/RatePopup.h"
 #include "platform/input/Input.h"
+#include "platform/render/scene/RenderSettings.h"
 #include "services/NotificationsManager.h"
 #include "services/SoundManager.h"
 #include "ui/MainMenuView.h"
@@ -72,7 +73,25 @@ std::string GameManager::GetPlanetName(int _LevelIndex) const
 
 void GameManager::CreateMetaView() {}
 
-void GameManager::SetFog(const glm::vec2&) {}
+void GameManager::SetFog(const glm::vec2& _Range)
+{
+    m_FogRange = _Range;
+    // The fog keeps its distance to the astronaut when the camera zooms out (factor 3 is three
+    // times as far), so the zoomed-out view still shows the island instead of a wall of haze.
+    MainCamera* camera = m_MainCamera.Get();
+    float factor = camera && _Range == m_InGameFogRange ? camera->GetZoomFactor() : 1.f;
+    if (Engine::RenderSettings* settings = Engine::RenderSettings::Get())
+    {
+        settings->m_FogStart = _Range.x * factor;
+        settings->m_FogEnd = _Range.y * factor;
+    }
+}
+
+void GameManager::Start()
+{
+    if (MainCamera* camera = m_MainCamera.Get())
+        m_ZoomSubscription = camera->onZoomFactorChanged.Subscribe([this](float) { SetFog(m_FogRange); });
+}
 
 void GameManager::Awake()
 {

@@ -69,6 +69,7 @@ public:
     void Reflect(Engine::Reflector& _R) override;
     std::string Validate() const override;
     void Awake() override;
+    void Start() override;
     void Update() override;
 
 private:
@@ -76,4 +77,6 @@ private:
     void SetFog(const glm::vec2& _Range);
 
     Engine::Subscription m_PhaseSubscription;
+    Engine::Subscription m_ZoomSubscription;
+    glm::vec2 m_FogRange{0.f}; // as last set, before the zoom factor
 };

@@ -6,7 +6,19 @@
 
 REGISTER_COMPONENT(Circle);
 
-void Circle::Reflect(Engine::Reflector& _R) { _R.Field("m_Radius", m_Radius); }
+void Circle::Reflect(Engine::Reflector& _R)
+{
+    _R.Field("m_Radius", m_Radius);
+    _R.Field("m_InitOnAwake", m_InitOnAwake);
+}
+
+void Circle::Awake()
+{
+    if (!m_InitOnAwake)
+        return;
+    Init(false, false);
+    SetRadius(m_Radius);
+}
 
 void Circle::Init(bool _IsPlayer, bool _IsPassive)
 {

@@ -14,6 +14,9 @@ public:
     bool m_IsPlayer = false;
     bool m_IsPassive = false; // breathable and part of the outline, but never revives anything
     bool m_IsActive = false;  // part of the outline and of revival; true after Init
+    // Authored: a plain circle placed in content registers itself with its radius when it wakes
+    // (circles of bubble spots, workers and the player are set up by their owners instead).
+    bool m_InitOnAwake = false;
 
     // Registers with the registry (a player circle replaces the registry's player circle).
     void Init(bool _IsPlayer, bool _IsPassive);
@@ -24,6 +27,7 @@ public:
     float GetRadius() const { return m_Radius; }
 
     void Reflect(Engine::Reflector& _R) override;
+    void Awake() override;
     void OnDestroy() override;
 
 private:
