@@ -1,0 +1,580 @@
+#include "player/Player.h"
+
+#include "bonus/BonusFeedbacksView.h"
+#include "bonus/BonusManager.h"
+#include "bonus/RVBonus.h"
+#include "camera/MainCamera.h"
+#include "combat/AttackManager.h"
+#include "combat/LifeBar.h"
+#include "economy/ICollectCurrency.h"
+#include "economy/IGrindable.h"
+#include "economy/INeedCurrency.h"
+#include "economy/Tool.h"
+#include "economy/ToolData.h"
+#include "economy/ToolManager.h"
+#include "frame/FSMManager.h"
+#include "goals/Level.h"
+#include "oxygen/Circle.h"
+#include "oxygen/CircleManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/content/Reflect.h"
+#include "platform/content/Registry.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Math.h"
+#include "platform/core/Time.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/physics/Colliders.h"
+#include "platform/render/scene/MaterialAsset.h"
+#include "platform/render/scene/MeshRenderer.h"
+#include "platform/render/scene/ParticleEmitter.h"
+#include "player/PlayerLinks.h"
+#include "player/PlayerStack.h"
+#include "player/input/VisualJoystick.h"
+#include "services/HapticManager.h"
+#include "ui/ProgressionView.h"
+#include "upgrades/DeskManager.h"
+#include "upgrades/Desk_Character.h"
+
+#include <cmath>
+
+using namespace Engine;
+
+REGISTER_COMPONENT(Player);
+
+const char* ToString(Player::State _State)
+{
+    switch (_State)
+    {
+    case Player::State::NOTHING:
+        return "NOTHING";
+    case Player::State::SPAWN:
+        return "SPAWN";
+    case Player::State::IDLE:
+        return "IDLE";
+    case Player::State::GRIND:
+        return "GRIND";
+    case Player::State::GIVE_CURRENCY:
+        return "GIVE_CURRENCY";
+    case Player::State::RUN:
+        return "RUN";
+    case Player::State::GO_TO_DESK:
+        return "GO_TO_DESK";
+    case Player::State::GO_TO_SPACESHIP:
+        return "GO_TO_SPACESHIP";
+    case Player::State::DIE:
+        return "DIE";
+    }
+    return "?";
+}
+
+void Player::Reflect(Reflector& _R)
+{
+    _R.Field("m_Animator", m_Animator);
+    _R.Field("m_ModelGo", m_ModelGo);
+    _R.Field("m_Rigidbody", m_Rigidbody);
+    _R.Field("m_Renderers", m_Renderers);
+    _R.Field("m_Stack", m_Stack);
+    _R.Field("m_GunGo", m_GunGo);
+    _R.Field("m_GunFX", m_GunFX);
+    _R.Field("m_ChestTr", m_ChestTr);
+    _R.Field("m_UpgradeFX", m_UpgradeFX);
+    _R.Field("m_RightHandTr", m_RightHandTr);
+    _R.Field("m_LifeBar", m_LifeBar);
+    _R.Field("m_BulletPrefab", m_BulletPrefab);
+    _R.Field("m_NormalSuitMat", m_NormalSuitMat);
+    _R.Field("m_GoldenSuitMat", m_GoldenSuitMat);
+    _R.Field("m_GoldenSuitFX", m_GoldenSuitFX);
+    _R.Field("m_MinSpeedFactor", m_MinSpeedFactor);
+    _R.Field("m_BubbleRadiusRange", m_BubbleRadiusRange);
+    _R.Field("m_AttackFirerate", m_AttackFirerate);
+    _R.Field("m_AttackRangeBase", m_AttackRangeBase);
+    _R.Field("m_DecreaseLifeSpeed", m_DecreaseLifeSpeed);
+    _R.Field("m_RegenLifeSpeed", m_RegenLifeSpeed);
+    _R.Field("m_HitRadius", m_HitRadius);
+    _R.Field("m_GoldenSuitZoomFactor", m_GoldenSuitZoomFactor);
+    _R.Field("m_GoldenSuitZoomDuration", m_GoldenSuitZoomDuration);
+    _R.Field("m_GoldenSuitDuration", m_GoldenSuitDuration);
+    _R.Field("m_GoldenToolGrindCount", m_GoldenToolGrindCount);
+    _R.Field("m_SpawnTrigger", m_SpawnTrigger);
+    _R.Field("m_IdleTrigger", m_IdleTrigger);
+    _R.Field("m_RunTrigger", m_RunTrigger);
+    _R.Field("m_IdleAttackTrigger", m_IdleAttackTrigger);
+    _R.Field("m_RunAttackTrigger", m_RunAttackTrigger);
+    _R.Field("m_DieTrigger", m_DieTrigger);
+}
+
+// --- Life cycle --------------------------------------------------------------------------------
+
+void Player::Awake()
+{
+    m_FSMManager = FSMManager::Instance();
+    m_MainCamera = MainCamera::Instance();
+    m_ProgressionView = ProgressionView::Instance();
+    m_CircleManager = CircleManager::Instance();
+    m_AttackManager = AttackManager::Instance();
+    m_DeskManager = DeskManager::Instance();
+    m_HapticManager = HapticManager::Instance();
+    m_BonusManager = BonusManager::Instance();
+    m_ToolManager = ToolManager::Instance();
+    m_CurrencyLayer = Layers::Get("Currency");
+    m_NeedCurrencyLayer = Layers::Get("NeedCurrency");
+    m_CollectCurrencyLayer = Layers::Get("CollectCurrency");
+    m_RVBonusLayer = Layers::Get("RVBonus");
+    m_UpgradeLayer = Layers::Get("Upgrade");
+    m_GrindableLayer = Layers::Get("Grindable");
+
+    if (GameObject* gun = m_GunGo.Get())
+        gun->SetActive(false);
+    m_SpeedMultiplier = 1.f;
+    m_BubbleRadius = m_BubbleRadiusRange.y;
+    m_Life = m_LifeBase;
+
+    GameObject* bubble = GetScene().CreateObject("Bubble", GetGameObject());
+    Circle* circle = bubble->AddComponent<Circle>();
+    circle->m_Radius = m_BubbleRadius;
+    circle->Init(true, false);
+    m_Bubble = circle;
+
+    if (AttackManager* attacks = m_AttackManager.Get())
+        attacks->RegisterAttack(this);
+    if (DeskManager* desk = m_DeskManager.Get())
+        m_Subscriptions +=
+            desk->onUpgrade.Subscribe([this](const UpgradeData* _Data, int _Level, float _Value, bool _IsInit)
+                                      { OnUpgrade(_Data, _Level, _Value, _IsInit); });
+    m_Subscriptions += FSMManager::onGamePhaseChanged.Subscribe([this](GamePhase _Old, GamePhase _New)
+                                                                { OnGamePhaseChanged(_Old, _New); });
+    if (BonusManager* bonus = m_BonusManager.Get())
+        m_Subscriptions += bonus->onBonusActivated.Subscribe(
+            [this](const RVBonusData* _Bonus, glm::vec3 _Position, bool _Enabled)
+            { OnBonusActivated(_Bonus, _Position, _Enabled); });
+}
+
+void Player::Start()
+{
+    m_CurrentLevel = Level::Instance();
+    m_DeskCharacter = Desk_Character::Instance();
+    m_Spawn = FindObjectOfType<IPlayerSpawn>();
+    m_Joystick = FindObjectOfType<CustomPackages::VisualJoystick>();
+    if (IPlayerSpawn* spawn = m_Spawn.Get())
+        if (GameObject* spot = spawn->GetPlayerSpot())
+            GetGameObject()->SetPosition(spot->GetPosition());
+    m_StartPosition = GetGameObject()->GetPosition();
+    const CircleManager* circles = m_CircleManager.Get();
+    ChangeBubbleState(circles && circles->IsPositionInside(GetGameObject()->GetPosition(), 0.f), true);
+}
+
+void Player::OnDestroySpecific()
+{
+    m_Subscriptions.Clear();
+    if (AttackManager* attacks = m_AttackManager.Get())
+        attacks->UnregisterAttack(this);
+}
+
+// --- States --------------------------------------------------------------------------------------
+
+void Player::ChangeState(State _State)
+{
+    if (m_State == State::GRIND)
+        if (Tool* tool = m_GrindingTool.Get())
+            Destroy(tool->GetGameObject());
+    // A walk belongs to the state that started it.
+    if (m_State != _State && (m_State == State::GO_TO_DESK || m_State == State::GO_TO_SPACESHIP))
+        StopSequence(m_WalkSequence);
+
+    switch (_State)
+    {
+    case State::SPAWN:
+        m_Life = m_LifeBase;
+        SetLifeBarFill(1.f);
+        m_BubbleRadius = m_BubbleRadiusRange.y;
+        if (Circle* bubble = m_Bubble.Get())
+            bubble->SetActive(true);
+        ResetTriggers();
+        if (Animator* animator = m_Animator.Get())
+            animator->Play(m_SpawnTrigger, 0, 0.f);
+        break;
+    case State::IDLE:
+        ResetTriggers();
+        SetTrigger(m_IsAttacking ? m_IdleAttackTrigger : m_IdleTrigger);
+        break;
+    case State::GRIND:
+    {
+        ResetTriggers();
+        IGrindable* node = m_Grindables.empty() ? nullptr : m_Grindables.front().Get();
+        const ToolManager* tools = m_ToolManager.Get();
+        const ToolData* tool = node && tools ? tools->GetTool(node->GetCurrencyData()) : nullptr;
+        if (tool && tool->m_ToolPrefab)
+        {
+            GameObject* instance =
+                Instantiate(tool->m_ToolPrefab, glm::vec3(0.f), glm::quat(1, 0, 0, 0), m_RightHandTr.Get());
+            instance->SetLocalPosition(glm::vec3(0.f));
+            instance->SetLocalRotation(glm::quat(1, 0, 0, 0));
+            m_GrindingTool = instance->GetComponent<Tool>();
+            if (Tool* held = m_GrindingTool.Get())
+            {
+                held->SetGolden(m_IsGoldenTool);
+                held->Play(this);
+            }
+        }
+        break;
+    }
+    case State::RUN:
+        ResetTriggers();
+        SetTrigger(m_IsAttacking ? m_RunAttackTrigger : m_RunTrigger);
+        break;
+    case State::GO_TO_DESK:
+        ResetTriggers();
+        SetTrigger(m_RunTrigger);
+        SetSpeedFactor(1.f);
+        SetVelocityZero();
+        m_State = _State;
+        StartWalk(m_DeskSpot.Get(), &Player::OnDeskReached);
+        return;
+    case State::GO_TO_SPACESHIP:
+        ResetTriggers();
+        SetTrigger(m_RunTrigger);
+        SetSpeedFactor(1.f);
+        SetLifeBarVisible(false);
+        if (Rigidbody* body = m_Rigidbody.Get())
+            body->m_IsKinematic = true;
+        m_State = _State;
+        StartWalk(m_CurrentLevel ? m_CurrentLevel->GetSpaceShip().Get() : nullptr,
+                  &Player::OnSpaceshipReached);
+        return;
+    case State::DIE:
+        ResetTriggers();
+        SetTrigger(m_DieTrigger);
+        m_IsAttacking = false;
+        // No attack loop runs while dead to put the gun away.
+        if (GameObject* gun = m_GunGo.Get())
+            gun->SetActive(false);
+        SetVelocityZero();
+        if (Circle* bubble = m_Bubble.Get())
+            bubble->SetActive(false);
+        if (PlayerStack* stack = m_Stack.Get())
+            stack->ResetStack();
+        StopSequence(m_DeathSequence);
+        m_DeathSequence = StartSequence(DieAndRespawn());
+        break;
+    case State::NOTHING:
+    case State::GIVE_CURRENCY:
+        break;
+    }
+    m_State = _State;
+}
+
+void Player::ResetTriggers()
+{
+    if (Animator* animator = m_Animator.Get())
+        for (const std::string* name :
+             {&m_IdleTrigger, &m_DieTrigger, &m_RunTrigger, &m_IdleAttackTrigger, &m_RunAttackTrigger})
+            animator->ResetTrigger(*name);
+}
+
+void Player::SetTrigger(const std::string& _Name)
+{
+    if (Animator* animator = m_Animator.Get())
+        animator->SetTrigger(_Name);
+}
+
+void Player::SetSpeedFactor(float _Factor)
+{
+    if (Animator* animator = m_Animator.Get())
+        animator->SetFloat(c_SpeedFactor, _Factor);
+}
+
+void Player::SetVelocityZero()
+{
+    if (Rigidbody* body = m_Rigidbody.Get())
+        body->SetVelocity(glm::vec3(0.f));
+}
+
+void Player::SetLifeBarVisible(bool _Visible)
+{
+    if (LifeBar* bar = m_LifeBar.Get())
+        bar->SetVisible(_Visible);
+}
+
+void Player::SetLifeBarFill(float _Fill)
+{
+    if (LifeBar* bar = m_LifeBar.Get())
+        bar->SetFillAmount(_Fill);
+}
+
+void Player::PlayLightHaptic()
+{
+    if (HapticManager* haptics = m_HapticManager.Get())
+        haptics->PlayLightHaptic();
+}
+
+void Player::Face(glm::vec3 _Direction)
+{
+    _Direction.y = 0.f;
+    if (glm::length(_Direction) > 1e-6f)
+        GetGameObject()->SetRotation(LookRotation(glm::normalize(_Direction)));
+}
+
+// --- Moving, each physics step -------------------------------------------------------------------
+
+// The joystick also takes the arrow keys and WASD on desktop.
+glm::vec2 Player::ReadSteering() const
+{
+    const CustomPackages::VisualJoystick* joystick = m_Joystick.Get();
+    return joystick ? joystick->GetJoystickPosition() : glm::vec2(0.f);
+}
+
+void Player::FixedUpdate()
+{
+    if (!m_IsPlaying || m_IsBlocked || m_IsOnDesk || m_State == State::NOTHING || m_State == State::DIE)
+        return;
+    const glm::vec2 stick = ReadSteering();
+    const glm::vec3 v(stick.x, 0.f, stick.y);
+    const float push = glm::length(v);
+    if (push > c_MinJoystickPush)
+    {
+        if (m_State != State::RUN)
+            ChangeState(State::RUN);
+        SetSpeedFactor(m_MinSpeedFactor + push * (1.f - m_MinSpeedFactor));
+        Face(v);
+    }
+    else if (m_State == State::RUN)
+    {
+        ChangeState(State::IDLE);
+        if (m_IsOnDeskZone)
+            EnableDesk(true, false);
+    }
+    if (m_IsOnDesk)
+        return; // the walk to the desk spot takes over
+    const glm::vec3 candidate =
+        GetGameObject()->GetPosition() + v * m_Speed * m_SpeedMultiplier * Time::FixedDelta();
+    if (NavResult<glm::vec3> ground = Navigation::FindNearestPoint(candidate, c_NavSnapDistance))
+        GetGameObject()->SetPosition(*ground);
+}
+
+// --- Each frame ----------------------------------------------------------------------------------
+
+void Player::Update()
+{
+    if (!m_IsPlaying)
+        return;
+    const glm::vec3 position = GetGameObject()->GetPosition();
+    if (m_IsOnBonusSpot && !m_BonusSpot)
+    {
+        m_IsOnBonusSpot = false;
+        if (!m_IsGoldenSuit)
+            SetLifeBarVisible(true);
+    }
+    const CircleManager* circles = m_CircleManager.Get();
+    if (Circle* bubble = m_Bubble.Get())
+        if (!circles || !circles->IsPositionInside(position, -m_BubbleRadius - circles->m_FogOffset))
+            bubble->SetRadius(m_BubbleRadius);
+    if (m_State == State::NOTHING || m_State == State::DIE)
+        return;
+
+    NeedLoop();
+    CollectLoop();
+    AttackLoop();
+    GrindLoop();
+
+    if (!m_IsGoldenSuit)
+        Breathe();
+}
+
+void Player::Breathe()
+{
+    const CircleManager* circles = m_CircleManager.Get();
+    ChangeBubbleState(circles && circles->IsPositionInside(GetGameObject()->GetPosition(), m_BubbleRadius),
+                      false);
+    if (m_IsOnBonusSpot)
+        return;
+    const float fill = m_LifeBase > 0.f ? Clamp01(m_Life / m_LifeBase) : 0.f;
+    float life = m_Life;
+    if (m_IsInBubble)
+        life += m_RegenLifeSpeed * Time::Delta();
+    else if (m_IsBlocked)
+    {
+        if (m_Life <= 0.f)
+            ChangeState(State::DIE);
+        return;
+    }
+    else
+        life -= m_DecreaseLifeSpeed * Time::Delta();
+    m_Life = std::clamp(life, -1.f, m_LifeBase);
+    SetLifeBarFill(fill);
+    m_BubbleRadius = glm::mix(m_BubbleRadiusRange.y, m_BubbleRadiusRange.x, 1.f - fill);
+    if (m_Life <= 0.f)
+        ChangeState(State::DIE);
+}
+
+void Player::ChangeBubbleState(bool _IsInBubble, bool _Init)
+{
+    if (_IsInBubble == m_IsInBubble && !_Init)
+        return;
+    m_IsInBubble = _IsInBubble;
+    SetLifeBarVisible(!m_IsOnBonusSpot);
+}
+
+// --- Walks and respawn -----------------------------------------------------------------------------
+
+void Player::StartWalk(const GameObject* _Destination, Callback _OnArrived)
+{
+    StopSequence(m_WalkSequence);
+    if (!_Destination)
+    {
+        (this->*_OnArrived)(); // nowhere to walk to: arrived
+        return;
+    }
+    m_WalkSequence = StartSequence(Walk(_Destination->GetPosition(), _OnArrived));
+}
+
+Sequence Player::Walk(glm::vec3 _Destination, Callback _OnArrived)
+{
+    GameObject* self = GetGameObject();
+    const glm::vec3 from = self->GetPosition();
+    const float distance = glm::length(_Destination - from);
+    glm::vec3 direction = distance > 0.f ? (_Destination - from) / distance : glm::vec3(0.f);
+    // A speed that would never arrive still arrives.
+    const float speed = std::isfinite(m_Speed) && m_Speed > 0.f ? m_Speed : 1.f;
+    float travelled = 0.f;
+    while (travelled < distance)
+    {
+        travelled += Time::Delta() * speed;
+        self->SetPosition(from + direction * travelled);
+        // From the second step on the walk keeps its start height.
+        direction.y = 0.f;
+        Face(direction);
+        co_await NextFrame();
+    }
+    self->SetPosition(_Destination);
+    (this->*_OnArrived)();
+}
+
+void Player::OnDeskReached()
+{
+    if (const GameObject* spot = m_DeskSpot.Get())
+        GetGameObject()->SetPositionAndRotation(spot->GetPosition(), spot->GetRotation());
+    ChangeState(State::IDLE);
+}
+
+void Player::OnSpaceshipReached()
+{
+    if (GameObject* model = m_ModelGo.Get())
+        model->SetActive(false);
+    if (FSMManager* fsm = m_FSMManager.Get())
+        fsm->ChangePhase(GamePhase::LAUNCH);
+}
+
+glm::vec3 Player::GetSpawnPosition() const
+{
+    if (const IPlayerSpawn* spawn = m_Spawn.Get())
+        if (const GameObject* spot = spawn->GetPlayerSpot())
+            return spot->GetPosition();
+    return m_StartPosition;
+}
+
+Sequence Player::DieAndRespawn()
+{
+    co_await WaitSeconds(c_RespawnDelay);
+    GetGameObject()->SetPosition(GetSpawnPosition());
+    ChangeState(State::SPAWN);
+}
+
+// --- Forwarded to the stack ------------------------------------------------------------------------
+
+bool Player::HasCurrency(const CurrencyData* _CurrencyData, int _Amount) const
+{
+    return m_Stack && m_Stack->HasCurrency(_CurrencyData, _Amount);
+}
+
+int Player::GetCurrencyCount(const CurrencyData* _CurrencyData) const
+{
+    return m_Stack ? m_Stack->GetCurrencyCount(_CurrencyData) : 0;
+}
+
+void Player::ClearCurrency(const CurrencyData* _CurrencyData)
+{
+    if (PlayerStack* stack = m_Stack.Get())
+        stack->ClearCurrency(_CurrencyData);
+}
+
+void Player::SpendCurrency(const CurrencyData* _CurrencyData, int _Amount)
+{
+    if (PlayerStack* stack = m_Stack.Get())
+        stack->SpendCurrency(_CurrencyData, _Amount);
+}
+
+void Player::CollectCurrency(Currency* _Currency, bool _Immediate)
+{
+    if (PlayerStack* stack = m_Stack.Get())
+        stack->CollectCurrency(_Currency, _Immediate);
+}
+
+void Player::GiveCurrencyCheat()
+{
+    if (PlayerStack* stack = m_Stack.Get())
+        stack->GiveCurrencyCheat();
+}
+
+void Player::GiveCurrency(const CurrencyData* _CurrencyData, int _Amount, bool _WithAnimation, bool _WorldPos,
+                          glm::vec3 _FromPos)
+{
+    if (_WithAnimation)
+        if (BonusFeedbacksView* view = BonusFeedbacksView::Instance())
+        {
+            view->PlayCurrencyBonus(_CurrencyData, _Amount, _WorldPos, _FromPos);
+            return;
+        }
+    if (PlayerStack* stack = m_Stack.Get())
+        stack->GiveCurrency(_CurrencyData, _Amount);
+}
+
+bool Player::IsMaxCapacity() const
+{
+    return m_Stack && m_Stack->IsMaxCapacity();
+}
+
+float Player::GetBagPercent() const
+{
+    return m_Stack ? m_Stack->GetBagPercent() : 0.f;
+}
+
+// --- IAttack and IGrinder --------------------------------------------------------------------------
+
+glm::vec3 Player::GetAttackPosition() const
+{
+    return GetGameObject()->GetPosition();
+}
+
+glm::vec3 Player::GetAttackTarget() const
+{
+    return GetAttackPosition() + glm::vec3(0.f, c_AimHeight, 0.f);
+}
+
+IAttack* Player::GetCurrentTarget() const
+{
+    return m_AttackTarget.Get();
+}
+
+Circle* Player::GetBubble() const
+{
+    return m_Bubble.Get();
+}
+
+void Player::TakeDamage(IAttack*, float _Damage)
+{
+    // A dead astronaut is not killed again (that would restart its respawn and empty its stack twice).
+    if (m_IsBlocked || IsDead() || !std::isfinite(_Damage))
+        return;
+    if (!m_IsGoldenSuit)
+        m_Life -= _Damage;
+    PlayLightHaptic();
+    if (m_Life <= 0.f)
+        ChangeState(State::DIE);
+    SetLifeBarFill(m_LifeBase > 0.f ? Clamp01(m_Life / m_LifeBase) : 0.f);
+}
+
+void Player::PlayAnimState(const std::string& _StateName, float _Percent)
+{
+    if (Animator* animator = m_Animator.Get())
+        animator->Play(_StateName, 0, _Percent);
+}
