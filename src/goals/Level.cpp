@@ -8,4 +8,5 @@ REGISTER_COMPONENT(Level);
 void Level::Reflect(Engine::Reflector& _R)
 {
     _R.Field("m_SpaceShip", m_SpaceShip);
+    _R.Field("m_PlayerSpot", m_PlayerSpot);
 }

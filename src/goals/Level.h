@@ -1,15 +1,19 @@
-// Level: the root of a planet's world; runs its goal steps and counts its workers.
+// Level: the root of a planet's world; runs its goal steps and counts its workers. It tells the
+// astronaut where it starts and respawns.
 #pragma once
 
 #include "frame/SingletonMB.h"
+#include "player/PlayerLinks.h"
 
-class Level : public SingletonMB<Level>
+class Level : public SingletonMB<Level>, public IPlayerSpawn
 {
 public:
     // Authored.
     Engine::Ref<Engine::GameObject> m_SpaceShip;
+    Engine::Ref<Engine::GameObject> m_PlayerSpot;
 
     Engine::Ref<Engine::GameObject> GetSpaceShip() const { return m_SpaceShip; }
+    Engine::GameObject* GetPlayerSpot() const override { return m_PlayerSpot.Get(); }
     // Stranded workers of this level.
     int GetWorkerCount() const { return m_WorkerCount; }
 
