@@ -144,8 +144,18 @@ bool WriteStateDump(const std::string& _Path)
     return bool(out);
 }
 
-std::optional<glm::vec2> FindButtonOnScreen(const std::string&)
+std::optional<glm::vec2> FindButtonOnScreen(const std::string& _Name)
 {
+    for (UI::Button* button : Scene::Current().FindObjectsOfType<UI::Button>())
+    {
+        if (button->GetGameObject()->GetName() != _Name || !button->IsEffectivelyInteractable())
+            continue;
+        if (UI::UIRect* rect = button->GetGameObject()->GetComponent<UI::UIRect>())
+        {
+            std::array<glm::vec3, 4> corners = rect->GetWorldCorners();
+            return glm::vec2((corners[0] + corners[2]) * 0.5f);
+        }
+    }
     return std::nullopt;
 }
 } // namespace
@@ -209,6 +219,10 @@ int RunApplication(const CommandLine& _Options)
                 window->BeginFrame();
             renderer->BeginFrame(size);
             sceneRenderer.Render(scene, *renderer, size);
+            Camera* camera = Camera::GetMain();
+            CameraView view = camera ? camera->GetView() : CameraView{};
+            view.m_ScreenSize = size;
+            UI::Render(view, size);
             renderer->EndFrame();
             if (window && !_Options.screenshot.empty() && _Options.frames && frame + 1 == *_Options.frames)
             {

@@ -54,7 +54,8 @@ TEST_F(InputManagerTest, ATouchRaisesDownTouchEachHeldFrameAndUp)
 
 TEST_F(InputManagerTest, ATouchThatStartsOnAButtonRaisesNothingButMovesTheJoystick)
 {
-    GameObject* area = MakeElement("Area", Create("JoystickCanvas"), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    GameObject* area =
+        MakeElement("Area", Create("JoystickCanvas"), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     area->GetParent()->AddComponent<UI::Canvas>()->SetSortOrder(-1);
     auto* base = MakeBox("Base", area, {0, -600}, {300, 300})->GetComponent<UI::UIRect>();
     auto* joystick = area->AddComponent<CustomPackages::VisualJoystick>();

@@ -21,7 +21,8 @@ protected:
     {
         UiTest::SetUp();
         UI::Canvas* canvas = MakeCanvas();
-        GameObject* area = MakeElement("Area", canvas->GetGameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        GameObject* area =
+            MakeElement("Area", canvas->GetGameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
         GameObject* base =
             MakeElement("Base", area, {0.5f, 0.25f}, {0.5f, 0.25f}, {0.5f, 0.5f}, {0, 0}, {300, 300});
         GameObject* knob = MakeBox("Knob", base, {0, 0}, {120, 120});

@@ -1,0 +1,11 @@
+#include "ui/ResultViews.h"
+
+#include "platform/content/Registry.h"
+
+REGISTER_COMPONENT(SuccessView);
+REGISTER_COMPONENT(FailureView);
+
+void ReloadGame()
+{
+    Engine::Scene::Current().LoadScene("Game");
+}
