@@ -4,16 +4,23 @@
 
 #include "frame/SingletonMB.h"
 #include "player/PlayerLinks.h"
+#include "player/StackLinks.h"
 
-class Level : public SingletonMB<Level>, public IPlayerSpawn
+#include <vector>
+
+class CurrencyData;
+
+class Level : public SingletonMB<Level>, public IPlayerSpawn, public ILevelCurrencies
 {
 public:
     // Authored.
     Engine::Ref<Engine::GameObject> m_SpaceShip;
     Engine::Ref<Engine::GameObject> m_PlayerSpot;
+    std::vector<const CurrencyData*> m_LevelCurrencies; // what the astronaut carries on this planet
 
     Engine::Ref<Engine::GameObject> GetSpaceShip() const { return m_SpaceShip; }
     Engine::GameObject* GetPlayerSpot() const override { return m_PlayerSpot.Get(); }
+    const std::vector<const CurrencyData*>& GetLevelCurrencies() const override { return m_LevelCurrencies; }
     // Stranded workers of this level.
     int GetWorkerCount() const { return m_WorkerCount; }
 

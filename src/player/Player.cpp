@@ -6,6 +6,7 @@
 #include "camera/MainCamera.h"
 #include "combat/AttackManager.h"
 #include "combat/LifeBar.h"
+#include "economy/CurrencyData.h"
 #include "economy/ICollectCurrency.h"
 #include "economy/IGrindable.h"
 #include "economy/INeedCurrency.h"
@@ -17,6 +18,7 @@
 #include "oxygen/Circle.h"
 #include "oxygen/CircleManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/app/StateDump.h"
 #include "platform/content/Reflect.h"
 #include "platform/content/Registry.h"
 #include "platform/core/Layers.h"
@@ -578,3 +580,22 @@ void Player::PlayAnimState(const std::string& _StateName, float _Percent)
     if (Animator* animator = m_Animator.Get())
         animator->Play(_StateName, 0, _Percent);
 }
+
+REGISTER_STATE_SECTION(player,
+                       [](nlohmann::json& _Dump)
+                       {
+                           Player* player = Player::Instance();
+                           if (!player)
+                               return;
+                           glm::vec3 p = player->GetGameObject()->GetPosition();
+                           _Dump["player"] = {{"position", {p.x, p.y, p.z}},
+                                              {"state", ToString(player->GetState())},
+                                              {"life", player->GetLife()},
+                                              {"lifeBase", player->GetLifeBase()}};
+                           nlohmann::json stack = nlohmann::json::object();
+                           if (const PlayerStack* carried =
+                                   player->GetGameObject()->GetComponentInChildren<PlayerStack>(true))
+                               for (const CurrencyData* type : carried->GetCurrencyTypes())
+                                   stack[type->m_SaveKey] = carried->GetCurrencyCount(type);
+                           _Dump["stack"] = stack;
+                       });

@@ -34,6 +34,7 @@ void PlayerTest::SetUp()
         for (const auto& entry : std::filesystem::directory_iterator(source / folder))
             m_Content.Write(std::string(folder) + "/" + entry.path().filename().string(),
                             ReadSource(entry.path()));
+    m_Content.Write("templates/UI/TextEffect.json", ReadSource(source / "templates/UI/TextEffect.json"));
     m_Content.Write("templates/FX/Bullet.json", R"({"name": "Bullet", "components": [{"type": "Bullet"}]})");
     m_Content.Write("templates/Tools/Pick.json", R"({"name": "Pick", "components": [{"type": "Tool"}]})");
 }
@@ -58,7 +59,7 @@ void PlayerTest::LaunchPlayer(const std::function<void()>& _Extra)
             GameObject* level = Create("Level");
             m_Level = level->AddComponent<Level>();
             level->AddComponent<NavMeshSurface>()->m_CellSize = 0.3f;
-            level->AddComponent<FakeLevel>()->m_Currencies = {Stone(), Crystal(), Fuel()};
+            m_Level->m_LevelCurrencies = {Stone(), Crystal(), Fuel()};
             GameObject* ground = Create("Ground", level);
             ground->SetPosition({0.f, -0.1f, 0.f}); // its top is the ground at height 0
             ground->AddComponent<MeshFilter>()->SetMesh(
@@ -66,7 +67,7 @@ void PlayerTest::LaunchPlayer(const std::function<void()>& _Extra)
             ground->AddComponent<NavMeshWalkable>();
             m_Spot = Create("PlayerSpot", level);
             m_Spot->SetPosition({2.f, 0.f, 1.f});
-            level->AddComponent<FakeSpawn>()->m_Spot = m_Spot;
+            m_Level->m_PlayerSpot = m_Spot;
             m_Ship = Create("SpaceShip", level);
             m_Ship->SetPosition({2.f, 0.f, 13.f});
             m_Level->m_SpaceShip = m_Ship;

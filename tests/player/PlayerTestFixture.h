@@ -27,12 +27,6 @@
 #include "upgrades/Desk_Character.h"
 #include "upgrades/UpgradeData.h"
 
-struct FakeSpawn : Engine::Component, IPlayerSpawn
-{
-    Engine::Ref<Engine::GameObject> m_Spot;
-    Engine::GameObject* GetPlayerSpot() const override { return m_Spot.Get(); }
-};
-
 // A resource node: records the grind counts it is hit with.
 struct FakeNode : Engine::Component, IGrindable
 {

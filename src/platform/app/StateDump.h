@@ -21,5 +21,6 @@ nlohmann::json DumpState();
 
 } // namespace Engine
 
-#define REGISTER_STATE_SECTION(NAME, WRITER)                                                                 \
-    [[maybe_unused]] static const bool s_StateSection_##NAME = ::Engine::RegisterStateSection(#NAME, WRITER)
+#define REGISTER_STATE_SECTION(NAME, ...)                                                                    \
+    [[maybe_unused]] static const bool s_StateSection_##NAME =                                               \
+        ::Engine::RegisterStateSection(#NAME, __VA_ARGS__)
