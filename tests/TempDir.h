@@ -1,9 +1,11 @@
-// A fresh temporary folder per test, removed afterwards.
+// A fresh temporary folder per test, removed with everything in it when the test ends.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 class TempDir
@@ -11,10 +13,10 @@ class TempDir
 public:
     TempDir()
     {
-        std::random_device rd;
-        m_Path = std::filesystem::temp_directory_path() /
-                 ("airlands-test-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(m_Path);
+        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "airlands-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            m_Path = pattern;
+        EXPECT_FALSE(m_Path.empty()) << "cannot create a temporary folder";
     }
     ~TempDir()
     {
@@ -26,11 +28,13 @@ public:
 
     const std::filesystem::path& Path() const { return m_Path; }
 
-    void Write(const std::string& _Relative, const std::string& _Text) const
+    // Writes _Bytes to the file at _Relative, creating its folders.
+    std::filesystem::path Write(const std::string& _Relative, const std::string& _Bytes) const
     {
-        std::filesystem::path p = m_Path / _Relative;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << _Text;
+        const std::filesystem::path file = m_Path / _Relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << _Bytes;
+        return file;
     }
     std::string Read(const std::string& _Relative) const
     {

@@ -81,43 +81,11 @@ struct Gpu
     Gl::Int viewProj = -1;
     bool ready = false;
 
-    GlShader Compile(Gl::Enum _Stage, const char* _Source)
-    {
-        GlShader shader(gl, gl.CreateShader(_Stage));
-        gl.ShaderSource(shader.Get(), 1, &_Source, nullptr);
-        gl.CompileShader(shader.Get());
-        Gl::Int ok = 0;
-        gl.GetShaderiv(shader.Get(), GL_COMPILE_STATUS, &ok);
-        if (!ok)
-        {
-            char log[2048] = {};
-            gl.GetShaderInfoLog(shader.Get(), sizeof(log) - 1, nullptr, log);
-            Log::Error(std::string("[UI] the UI shader (") +
-                       (_Stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + ") does not compile: " + log);
-            return {};
-        }
-        return shader;
-    }
-
     bool Build()
     {
-        GlShader vs = Compile(GL_VERTEX_SHADER, c_VertexSource);
-        GlShader fs = Compile(GL_FRAGMENT_SHADER, c_FragmentSource);
-        if (!vs || !fs)
+        program = BuildProgram(gl, c_VertexSource, c_FragmentSource, "[UI] the UI shader");
+        if (!program)
             return false;
-        program = GlProgram(gl, gl.CreateProgram());
-        gl.AttachShader(program.Get(), vs.Get());
-        gl.AttachShader(program.Get(), fs.Get());
-        gl.LinkProgram(program.Get());
-        Gl::Int ok = 0;
-        gl.GetProgramiv(program.Get(), GL_LINK_STATUS, &ok);
-        if (!ok)
-        {
-            char log[2048] = {};
-            gl.GetProgramInfoLog(program.Get(), sizeof(log) - 1, nullptr, log);
-            Log::Error(std::string("[UI] the UI shader does not link: ") + log);
-            return false;
-        }
         viewProj = gl.GetUniformLocation(program.Get(), "u_ViewProj");
         gl.UseProgram(program.Get());
         gl.Uniform1i(gl.GetUniformLocation(program.Get(), "u_Atlas"), 0);

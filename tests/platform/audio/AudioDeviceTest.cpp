@@ -2,7 +2,7 @@
 
 #include "platform/audio/WavBytes.h"
 #include "platform/core/Log.h"
-#include "platform/save/TempFolder.h"
+#include "TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ protected:
         m_Folder.Write("Beep.wav", AsText(MakeWav(beep)));
     }
 
-    TempFolder m_Folder;
+    TempDir m_Folder;
     Log::Capture m_Log;
 };
 

@@ -1,7 +1,7 @@
 #include "platform/save/DataFolder.h"
 
 #include "platform/save/SaveError.h"
-#include "platform/save/TempFolder.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ TEST(DataFolderTest, FollowsTheXdgRule)
 
 TEST(DataFolderTest, CreatesNestedFoldersOrSaysWhyNot)
 {
-    Testing::TempFolder folder;
+    TempDir folder;
     CreateFolders(folder.Path() / "a/b/c");
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "a/b/c"));
     EXPECT_NO_THROW(CreateFolders(folder.Path() / "a/b/c"));

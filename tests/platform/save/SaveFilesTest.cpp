@@ -1,6 +1,6 @@
 #include "platform/save/SaveFiles.h"
 
-#include "platform/save/TempFolder.h"
+#include "TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ using ::testing::HasSubstr;
 class SaveFilesTest : public ::testing::Test
 {
 protected:
-    Testing::TempFolder m_Folder;
+    TempDir m_Folder;
     SaveFiles m_Files{m_Folder.Path()};
     const std::string c_Path = "Save/Player.es3";
     SaveSettings m_Settings = m_Files.SettingsFor(c_Path);

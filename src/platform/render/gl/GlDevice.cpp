@@ -94,50 +94,16 @@ struct GlDevice::Impl
     std::vector<float> zeros;
 
     // --- Programs -------------------------------------------------------------------------------
-    GlShader Compile(Gl::Enum _Stage, const std::string& _Source, const std::string& _Name)
-    {
-        GlShader shader(gl, gl.CreateShader(_Stage));
-        const char* text = _Source.c_str();
-        gl.ShaderSource(shader.Get(), 1, &text, nullptr);
-        gl.CompileShader(shader.Get());
-        Gl::Int ok = 0;
-        gl.GetShaderiv(shader.Get(), GL_COMPILE_STATUS, &ok);
-        if (!ok)
-        {
-            char log[2048] = {};
-            gl.GetShaderInfoLog(shader.Get(), sizeof(log) - 1, nullptr, log);
-            Log::Error("[Renderer] shader '" + _Name + "' (" +
-                       (_Stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + ") does not compile: " + log);
-            return {};
-        }
-        return shader;
-    }
-
     void Build(ProgramEntry& _Entry, const ShaderDesc& _Shader)
     {
         _Entry = ProgramEntry{};
         _Entry.m_LibraryVersion = ShaderLibrary::GetVersion();
         _Entry.m_Failed = true;
-        GlShader vs = Compile(GL_VERTEX_SHADER,
-                              std::string(ShaderLibrary::VertexPrelude()) + _Shader.m_Vertex, _Shader.m_Name);
-        GlShader fs =
-            Compile(GL_FRAGMENT_SHADER, std::string(ShaderLibrary::FragmentPrelude()) + _Shader.m_Fragment,
-                    _Shader.m_Name);
-        if (!vs || !fs)
+        GlProgram program = BuildProgram(gl, std::string(ShaderLibrary::VertexPrelude()) + _Shader.m_Vertex,
+                                         std::string(ShaderLibrary::FragmentPrelude()) + _Shader.m_Fragment,
+                                         "[Renderer] shader '" + _Shader.m_Name + "'");
+        if (!program)
             return;
-        GlProgram program(gl, gl.CreateProgram());
-        gl.AttachShader(program.Get(), vs.Get());
-        gl.AttachShader(program.Get(), fs.Get());
-        gl.LinkProgram(program.Get());
-        Gl::Int ok = 0;
-        gl.GetProgramiv(program.Get(), GL_LINK_STATUS, &ok);
-        if (!ok)
-        {
-            char log[2048] = {};
-            gl.GetProgramInfoLog(program.Get(), sizeof(log) - 1, nullptr, log);
-            Log::Error("[Renderer] shader '" + _Shader.m_Name + "' does not link: " + log);
-            return;
-        }
         const Gl::Uint id = program.Get();
         auto at = [&](const char* _Name) { return gl.GetUniformLocation(id, _Name); };
         _Entry.m_Model = at("u_Model");

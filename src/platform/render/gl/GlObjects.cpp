@@ -3,6 +3,8 @@
 
 #include "platform/render/gl/GlObjects.h"
 
+#include "platform/core/Log.h"
+
 namespace Engine
 {
 
@@ -101,6 +103,51 @@ void ScopedRenderState::Set(const RenderState& _State, bool _Force)
     if (_Force || _State.m_DepthWrite != m_Current.m_DepthWrite)
         m_Gl.DepthMask(_State.m_DepthWrite ? GL_TRUE : GL_FALSE);
     m_Current = _State;
+}
+
+namespace
+{
+GlShader CompileStage(const GlApi& _Gl, Gl::Enum _Stage, const std::string& _Source, const std::string& _What)
+{
+    GlShader shader(_Gl, _Gl.CreateShader(_Stage));
+    const char* text = _Source.c_str();
+    _Gl.ShaderSource(shader.Get(), 1, &text, nullptr);
+    _Gl.CompileShader(shader.Get());
+    Gl::Int ok = 0;
+    _Gl.GetShaderiv(shader.Get(), GL_COMPILE_STATUS, &ok);
+    if (!ok)
+    {
+        char log[2048] = {};
+        _Gl.GetShaderInfoLog(shader.Get(), sizeof(log) - 1, nullptr, log);
+        Log::Error(_What + " (" + (_Stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                   ") does not compile: " + log);
+        return {};
+    }
+    return shader;
+}
+} // namespace
+
+GlProgram BuildProgram(const GlApi& _Gl, const std::string& _Vertex, const std::string& _Fragment,
+                       const std::string& _What)
+{
+    GlShader vs = CompileStage(_Gl, GL_VERTEX_SHADER, _Vertex, _What);
+    GlShader fs = CompileStage(_Gl, GL_FRAGMENT_SHADER, _Fragment, _What);
+    if (!vs || !fs)
+        return {};
+    GlProgram program(_Gl, _Gl.CreateProgram());
+    _Gl.AttachShader(program.Get(), vs.Get());
+    _Gl.AttachShader(program.Get(), fs.Get());
+    _Gl.LinkProgram(program.Get());
+    Gl::Int ok = 0;
+    _Gl.GetProgramiv(program.Get(), GL_LINK_STATUS, &ok);
+    if (!ok)
+    {
+        char log[2048] = {};
+        _Gl.GetProgramInfoLog(program.Get(), sizeof(log) - 1, nullptr, log);
+        Log::Error(_What + " does not link: " + log);
+        return {};
+    }
+    return program;
 }
 
 } // namespace Engine

@@ -4,6 +4,7 @@
 
 #include "platform/render/gl/GlApi.h"
 
+#include <string>
 #include <utility>
 
 namespace Engine
@@ -61,6 +62,11 @@ using GlFramebuffer = GlObject<GlObjectKind::Framebuffer>;
 using GlRenderbuffer = GlObject<GlObjectKind::Renderbuffer>;
 using GlShader = GlObject<GlObjectKind::Shader>;
 using GlProgram = GlObject<GlObjectKind::Program>;
+
+// Compiles and links a program; on a failure logs "_What (stage) does not compile/link: ..." and
+// returns an empty program.
+GlProgram BuildProgram(const GlApi& _Gl, const std::string& _Vertex, const std::string& _Fragment,
+                       const std::string& _What);
 
 // Binds a framebuffer (0 = the window) and puts back the one bound before.
 class ScopedFramebuffer
