@@ -34,11 +34,11 @@ TEST(WavDecoderTest, ReadsMonoAndStereoSamplesExactly)
 
 TEST(WavDecoderTest, SkipsOtherChunksAndTakesTheExtensibleForm)
 {
-    const WavSpec spec;
+    const WavSpec format;
     // An odd-sized chunk before fmt (with its pad byte) and one between fmt and data.
-    const auto wav = Riff({Chunk("LIST", {'I', 'N', 'F'}), Chunk("fmt ", FmtBody(spec)),
-                           Chunk("fact", {1, 0, 0, 0}), Chunk("data", DataBody(spec))});
-    EXPECT_EQ(DecodeWav(wav).samples, spec.samples);
+    const auto wav = Riff({Chunk("LIST", {'I', 'N', 'F'}), Chunk("fmt ", FmtBody(format)),
+                           Chunk("fact", {1, 0, 0, 0}), Chunk("data", DataBody(format))});
+    EXPECT_EQ(DecodeWav(wav).samples, format.samples);
 
     std::vector<std::uint8_t> extensible = FmtBody(WavSpec{.formatTag = 0xFFFE});
     PutU16(extensible, 22);      // size of the extension
@@ -46,8 +46,8 @@ TEST(WavDecoderTest, SkipsOtherChunksAndTakesTheExtensibleForm)
     PutU32(extensible, 0x4);     // channel mask
     PutU16(extensible, 1);       // sub-format: PCM...
     extensible.resize(40, 0x11); // ...and the rest of its GUID
-    EXPECT_EQ(DecodeWav(Riff({Chunk("fmt ", extensible), Chunk("data", DataBody(spec))})).samples,
-              spec.samples);
+    EXPECT_EQ(DecodeWav(Riff({Chunk("fmt ", extensible), Chunk("data", DataBody(format))})).samples,
+              format.samples);
 }
 
 struct BadWav
