@@ -1,9 +1,8 @@
 #include "platform/app/Window.h"
 
+#include "platform/app/FrameReadback.h"
 #include "platform/core/Log.h"
 
-#define GL_GLES_PROTOTYPES 0
-#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <array>
@@ -326,22 +325,7 @@ void Window::Swap()
 
 Image Window::ReadPixels() const
 {
-    const glm::ivec2 size = GetDrawableSize();
-    Image image(size.x, size.y);
-    if (image.IsEmpty())
-        return image;
-    std::vector<uint8_t> rows(image.m_Pixels.size());
-    const GlApi& gl = m_Impl->gl;
-    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl.ReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    // GL rows run bottom to top.
-    const size_t stride = size_t(size.x) * 4;
-    for (int y = 0; y < size.y; ++y)
-        std::copy_n(&rows[size_t(size.y - 1 - y) * stride], stride, &image.m_Pixels[size_t(y) * stride]);
-    for (size_t i = 3; i < image.m_Pixels.size(); i += 4)
-        image.m_Pixels[i] = 255;
-    return image;
+    return ReadFrame(m_Impl->gl, GetDrawableSize());
 }
 
 bool Window::SaveScreenshot(const std::string& _Path) const

@@ -1,0 +1,354 @@
+#include "platform/app/ApplicationRun.h"
+
+#include "platform/app/AppConfig.h"
+#include "platform/app/Application.h"
+#include "platform/app/InputScript.h"
+#include "platform/app/StateDump.h"
+#include "platform/app/Window.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioService.h"
+#include "platform/content/Content.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/device/AdSdk.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/scene/Camera.h"
+#include "platform/render/scene/SceneRenderer.h"
+#include "platform/save/DataFolder.h"
+#include "platform/save/SaveError.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UIRect.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace Engine
+{
+namespace
+{
+std::atomic<bool> s_QuitRequested{false};
+
+void OnSignal(int)
+{
+    s_QuitRequested = true;
+}
+
+// The screen a headless run pretends to have (portrait 9:16).
+constexpr glm::ivec2 c_HeadlessScreen{540, 960};
+
+void SetUpFolders(const CommandLine& _Options)
+{
+    AppConfig& config = GetAppConfig();
+    config.headless = _Options.headless;
+    config.dataFolder =
+        _Options.saveDir.empty() ? DefaultDataFolder() : std::filesystem::path(_Options.saveDir);
+    config.contentFolder = _Options.contentDir.empty() ? std::filesystem::path(AIRLANDS_CONTENT_DIR)
+                                                       : std::filesystem::path(_Options.contentDir);
+
+    Log::SetMinimumLevel(_Options.logLevel);
+    try
+    {
+        CreateFolders(config.dataFolder);
+        // One log per run; the previous one is kept beside it.
+        std::filesystem::path log = config.dataFolder / "airlands.log";
+        std::error_code ignored;
+        std::filesystem::rename(log, config.dataFolder / "airlands.previous.log", ignored);
+        Log::SetFile(log.string());
+    }
+    catch (const SaveError& _E)
+    {
+        Log::Error(std::string("The data folder cannot be used, nothing will be saved: ") + _E.what());
+    }
+    Content::SetRoot(config.contentFolder);
+}
+
+// Window events become input, pause, focus and quit. Returns false when the window asks to close.
+bool HandleWindowEvents(Window& _Window, Scene& _Scene)
+{
+    bool keepRunning = true;
+    for (const WindowEvent& e : _Window.PumpEvents())
+    {
+        switch (e.m_Type)
+        {
+        case WindowEventType::PointerDown:
+            Input::PointerPressed(e.m_Position);
+            break;
+        case WindowEventType::PointerMove:
+            Input::PointerMoved(e.m_Position);
+            break;
+        case WindowEventType::PointerUp:
+            Input::PointerReleased(e.m_Position);
+            break;
+        case WindowEventType::KeyDown:
+        case WindowEventType::KeyUp:
+            Input::KeyChanged(ToString(e.m_Key), e.m_Type == WindowEventType::KeyDown);
+            break;
+        case WindowEventType::FocusGained:
+        case WindowEventType::FocusLost:
+        {
+            bool focused = e.m_Type == WindowEventType::FocusGained;
+            if (!focused)
+                Input::ReleaseAll();
+            _Scene.SendApplicationFocus(focused);
+            break;
+        }
+        case WindowEventType::Minimised:
+        case WindowEventType::Restored:
+            _Scene.SendApplicationPause(e.m_Type == WindowEventType::Minimised);
+            break;
+        case WindowEventType::Resized:
+            break;
+        case WindowEventType::Quit:
+            keepRunning = false;
+            break;
+        }
+    }
+    Input::SetScreenSize(glm::vec2(_Window.GetDrawableSize()));
+    return keepRunning;
+}
+
+// The screen centre of the visible button whose object is named _Name.
+std::optional<glm::vec2> FindButtonOnScreen(const std::string& _Name);
+
+std::optional<InputScript> LoadInputScript(const std::string& _Path, std::string& _Error)
+{
+    std::ifstream in(_Path, std::ios::binary);
+    if (!in)
+    {
+        _Error = "cannot read the input script " + _Path;
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::optional<std::vector<ScriptEvent>> events = ParseInputScript(text.str(), _Error);
+    if (!events)
+    {
+        _Error = _Path + ": " + _Error;
+        return std::nullopt;
+    }
+    return InputScript(std::move(*events), FindButtonOnScreen);
+}
+
+bool WriteStateDump(const std::string& _Path)
+{
+    std::ofstream out(_Path, std::ios::binary | std::ios::trunc);
+    out << DumpState().dump(2) << "\n";
+    if (!out)
+        Log::Error("The state dump could not be written to " + _Path);
+    return bool(out);
+}
+
+std::optional<glm::vec2> FindButtonOnScreen(const std::string& _Name)
+{
+    for (UI::Button* button : Scene::Current().FindObjectsOfType<UI::Button>())
+    {
+        if (button->GetGameObject()->GetName() != _Name || !button->IsEffectivelyInteractable())
+            continue;
+        if (UI::UIRect* rect = button->GetGameObject()->GetComponent<UI::UIRect>())
+        {
+            std::array<glm::vec3, 4> corners = rect->GetWorldCorners();
+            return glm::vec2((corners[0] + corners[2]) * 0.5f);
+        }
+    }
+    return std::nullopt;
+}
+} // namespace
+
+void RequestApplicationQuit()
+{
+    s_QuitRequested = true;
+}
+
+struct ApplicationRun::State
+{
+    CommandLine options;
+    FramePacing pacing = FramePacing::Sleep;
+    std::optional<int> failed; // the exit status once setting up or a frame went wrong
+    bool over = false;
+    std::optional<InputScript> script;
+    // Torn down in reverse: the renderer lives in the window's context and goes before it.
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    std::optional<UI::GpuScope> uiGpu;
+    std::unique_ptr<SceneRenderer> sceneRenderer;
+    std::unique_ptr<AudioDevice> audio;
+    std::unique_ptr<Scene> scene;
+    Subscription render;
+    uint64_t frame = 0;
+    bool screenshotFailed = false;
+    std::chrono::steady_clock::time_point last;
+
+    void Render()
+    {
+        glm::ivec2 size = window ? window->GetDrawableSize() : c_HeadlessScreen;
+        if (window)
+            window->BeginFrame();
+        renderer->BeginFrame(size);
+        sceneRenderer->Render(*scene, *renderer, size);
+        Camera* camera = Camera::GetMain();
+        CameraView view = camera ? camera->GetView() : CameraView{};
+        view.m_ScreenSize = size;
+        UI::Render(view, size);
+        renderer->EndFrame();
+        if (window && !options.screenshot.empty() && options.frames && frame + 1 == *options.frames)
+        {
+            screenshotFailed = !window->SaveScreenshot(options.screenshot);
+            if (screenshotFailed)
+                Log::Error("The screenshot could not be written to " + options.screenshot);
+        }
+    }
+
+    void Fail(const ContentError& _E)
+    {
+        Log::Error(std::string("Broken content: ") + _E.what());
+        SetAudioDevice(nullptr);
+        failed = 1;
+    }
+};
+
+ApplicationRun::ApplicationRun(const CommandLine& _Options, FramePacing _Pacing)
+    : m_State(std::make_unique<State>())
+{
+    State& s = *m_State;
+    s.options = _Options;
+    s.pacing = _Pacing;
+    if (!_Options.inputScript.empty())
+    {
+        std::string error;
+        s.script = LoadInputScript(_Options.inputScript, error);
+        if (!s.script)
+        {
+            std::fprintf(stderr, "airlands: %s\n", error.c_str());
+            s.failed = 2;
+            return;
+        }
+    }
+    SetUpFolders(_Options);
+    Random::Seed(_Options.seed);
+    s_QuitRequested = false;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    if (!_Options.headless)
+    {
+        s.window = Window::Create();
+        if (!s.window)
+        {
+            Log::Error("No window could be opened (run with --headless to play without one)");
+            s.failed = 1;
+            return;
+        }
+    }
+    s.renderer =
+        s.window ? std::make_unique<Renderer>(s.window->GetGlLoader()) : std::make_unique<Renderer>();
+    if (s.window)
+        s.uiGpu.emplace(s.window->GetGlLoader());
+    s.sceneRenderer = std::make_unique<SceneRenderer>();
+    s.audio = std::make_unique<AudioDevice>(GetAppConfig().contentFolder / "audio",
+                                            s.window ? AudioOutput::Default : AudioOutput::None);
+    SetAudioDevice(s.audio.get());
+    if (!s.window)
+        Input::SetScreenSize(glm::vec2(c_HeadlessScreen));
+
+    s.scene = std::make_unique<Scene>();
+    s.scene->SetSceneLoader(Content::LoadSceneFile);
+    s.render = s.scene->onRender.Subscribe([&s] { s.Render(); });
+    try
+    {
+        s.scene->LoadScene("Game");
+    }
+    catch (const ContentError& _E)
+    {
+        s.Fail(_E);
+    }
+    s.last = std::chrono::steady_clock::now();
+}
+
+ApplicationRun::~ApplicationRun()
+{
+    if (m_State->audio)
+        SetAudioDevice(nullptr);
+}
+
+bool ApplicationRun::Frame()
+{
+    using Clock = std::chrono::steady_clock;
+    State& s = *m_State;
+    if (s.failed || s.over)
+        return false;
+    if ((s.options.frames && s.frame >= *s.options.frames) || s_QuitRequested || s.scene->IsQuitRequested())
+    {
+        s.over = true;
+        return false;
+    }
+    try
+    {
+        Input::BeginFrame();
+        if (s.window && !HandleWindowEvents(*s.window, *s.scene))
+        {
+            s.over = true;
+            return false;
+        }
+        if (s.script)
+            s.script->Apply(Time::Now(), Input::GetScreenSize());
+
+        Clock::time_point now = Clock::now();
+        float measured = std::chrono::duration<float>(now - s.last).count();
+        s.last = now;
+        float dt = s.options.dt.value_or(s.window ? measured : 1.f / 60.f);
+        Ads::Tick(dt);
+        UI::ProcessInput();
+        s.scene->RunFrame(dt);
+        if (s.window)
+        {
+            s.window->Swap();
+            if (s.pacing == FramePacing::Sleep)
+            {
+                // Pace to the target frame rate where the swap does not wait for the display.
+                auto budget = std::chrono::duration<float>(1.f / float(std::max(1, Time::TargetFrameRate())));
+                auto spent = Clock::now() - now;
+                if (spent < budget)
+                    std::this_thread::sleep_for(budget - spent);
+            }
+        }
+    }
+    catch (const ContentError& _E)
+    {
+        s.Fail(_E);
+        return false;
+    }
+    ++s.frame;
+    return true;
+}
+
+bool ApplicationRun::DeliverWindowEvents()
+{
+    State& s = *m_State;
+    if (s.failed || s.over || !s.window)
+        return !s.failed && !s.over;
+    if (!HandleWindowEvents(*s.window, *s.scene))
+        s.over = true;
+    return !s.over;
+}
+
+int ApplicationRun::Finish()
+{
+    State& s = *m_State;
+    if (s.failed)
+        return *s.failed;
+    Log::Info("Quitting");
+    s.scene->SendApplicationQuit();
+    bool dumpFailed = !s.options.dumpState.empty() && !WriteStateDump(s.options.dumpState);
+    SetAudioDevice(nullptr);
+    s.failed = s.screenshotFailed || dumpFailed ? 1 : 0;
+    return *s.failed;
+}
+
+} // namespace Engine
