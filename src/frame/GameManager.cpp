@@ -73,13 +73,14 @@ std::string GameManager::GetPlanetName(int _LevelIndex) const
 
 void GameManager::CreateMetaView() {}
 
-void GameManager::SetFog(const glm::vec2& _Range)
+void GameManager::SetFog(const glm::vec2& _Range, bool _FollowZoom)
 {
     m_FogRange = _Range;
-    // The fog keeps its distance to the astronaut when the camera zooms out (factor 3 is three
-    // times as far), so the zoomed-out view still shows the island instead of a wall of haze.
+    m_FogFollowsZoom = _FollowZoom;
+    // In play the fog keeps its distance to the astronaut when the camera zooms out (factor 3 is
+    // three times as far), so the zoomed-out view still shows the island instead of a wall of haze.
     MainCamera* camera = m_MainCamera.Get();
-    float factor = camera && _Range == m_InGameFogRange ? camera->GetZoomFactor() : 1.f;
+    float factor = camera && _FollowZoom ? camera->GetZoomFactor() : 1.f;
     if (Engine::RenderSettings* settings = Engine::RenderSettings::Get())
     {
         settings->m_FogStart = _Range.x * factor;
@@ -90,7 +91,8 @@ void GameManager::SetFog(const glm::vec2& _Range)
 void GameManager::Start()
 {
     if (MainCamera* camera = m_MainCamera.Get())
-        m_ZoomSubscription = camera->onZoomFactorChanged.Subscribe([this](float) { SetFog(m_FogRange); });
+        m_ZoomSubscription =
+            camera->onZoomFactorChanged.Subscribe([this](float) { SetFog(m_FogRange, m_FogFollowsZoom); });
 }
 
 void GameManager::Awake()
@@ -154,7 +156,7 @@ void GameManager::OnGamePhaseChanged(GamePhase, GamePhase _newPhase)
         int level = save ? save->GetLevel() : 1;
         if (SoundManager* sound = m_SoundManager.Get())
             sound->PlayLoop("MainLoop_" + std::to_string((((level - 1) % 2) + 2) % 2 + 1));
-        SetFog(m_InGameFogRange);
+        SetFog(m_InGameFogRange, true);
         if (MainMenuView* menu = m_MainMenuView.Get())
         {
             menu->SetPlanetName(GetPlanetName(level - 1));
@@ -184,7 +186,7 @@ void GameManager::OnGamePhaseChanged(GamePhase, GamePhase _newPhase)
         if (Engine::GameObject* level = m_CurrentLevel.Get())
             Engine::Destroy(level);
         CreateMetaView();
-        SetFog(m_MetaFogRange);
+        SetFog(m_MetaFogRange, false);
         break;
     case GamePhase::START_TRANSITION:
     case GamePhase::WAITING_TO_LAUNCH:

@@ -74,9 +74,11 @@ public:
 
 private:
     void OnGamePhaseChanged(GamePhase _oldPhase, GamePhase _newPhase);
-    void SetFog(const glm::vec2& _Range);
+    // Sets the scene fog; _FollowZoom scales it by the camera's zoom factor (play, not the planet map).
+    void SetFog(const glm::vec2& _Range, bool _FollowZoom);
 
     Engine::Subscription m_PhaseSubscription;
     Engine::Subscription m_ZoomSubscription;
     glm::vec2 m_FogRange{0.f}; // as last set, before the zoom factor
+    bool m_FogFollowsZoom = false;
 };
