@@ -2,10 +2,11 @@
 # packages as on desktop, reached through links in the build folder (the whole of /usr/include
 # would bring the native C library along). Their targets keep the desktop names, so src/ links
 # the same way on both. Debian's prebuilt libstb and Recast are native code: stb is compiled from
-# its headers in src/platform/app/WebStb.cpp.
+# its headers in src/platform/app/WebStb.cpp; Recast/Detour from a source release that
+# scripts/web.sh fetches (AIRLANDS_RECAST_SOURCE_DIR).
 set(_web_include ${CMAKE_BINARY_DIR}/web-include)
 file(MAKE_DIRECTORY ${_web_include})
-foreach(_dir glm nlohmann stb recastnavigation)
+foreach(_dir glm nlohmann stb)
   if(NOT EXISTS /usr/include/${_dir})
     message(FATAL_ERROR "/usr/include/${_dir} is missing: run scripts/deps.sh")
   endif()
@@ -30,10 +31,24 @@ endfunction()
 _airlands_web_library(glm::glm ${_web_include})
 _airlands_web_library(nlohmann_json::nlohmann_json ${_web_include})
 _airlands_web_library(PkgConfig::STB ${_web_include}/stb)
-_airlands_web_library(recast ${_web_include}/recastnavigation)
-# Debian ships Recast/Detour built for the host only and its source cannot be fetched here, so the
-# page does not link (undefined dt*/rc* symbols) until a wasm build of it is provided.
-message(WARNING "Recast/Detour has no web build yet: the airlands page will not link")
+
+set(AIRLANDS_RECAST_SOURCE_DIR "" CACHE PATH "Recast/Detour source tree (holds Recast/, Detour/, DetourTileCache/)")
+if(NOT EXISTS "${AIRLANDS_RECAST_SOURCE_DIR}/Recast/Include/Recast.h")
+  message(FATAL_ERROR "AIRLANDS_RECAST_SOURCE_DIR='${AIRLANDS_RECAST_SOURCE_DIR}' holds no Recast source: "
+                      "build the web version with scripts/web.sh, which fetches it")
+endif()
+set(_recast_parts Recast Detour DetourTileCache)
+set(_recast_sources)
+set(_recast_includes)
+foreach(_part ${_recast_parts})
+  file(GLOB _part_sources ${AIRLANDS_RECAST_SOURCE_DIR}/${_part}/Source/*.cpp)
+  list(APPEND _recast_sources ${_part_sources})
+  list(APPEND _recast_includes ${AIRLANDS_RECAST_SOURCE_DIR}/${_part}/Include)
+endforeach()
+add_library(recast STATIC ${_recast_sources})
+target_include_directories(recast SYSTEM PUBLIC ${_recast_includes})
+# Not our code: built as it comes, without our warnings.
+target_compile_options(recast PRIVATE -w)
 add_library(SDL2::SDL2 INTERFACE IMPORTED)
 add_library(Threads::Threads INTERFACE IMPORTED)
 add_library(OpenAL::OpenAL INTERFACE IMPORTED)

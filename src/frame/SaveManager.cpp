@@ -1,6 +1,7 @@
 #include "frame/SaveManager.h"
 
 #include "platform/app/AppConfig.h"
+#include "platform/app/StateDump.h"
 #include "platform/content/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/save/DateText.h"
@@ -9,6 +10,15 @@
 #include <sstream>
 
 REGISTER_COMPONENT(SaveManager);
+
+// What a reload must find again: tests compare it before and after.
+REGISTER_STATE_SECTION(save,
+                       [](nlohmann::json& _Dump)
+                       {
+                           if (const SaveManager* save = SaveManager::Instance())
+                               _Dump["save"] = {{"gameplayStarted", save->IsGameplayStarted()},
+                                                {"gameplayDuration", save->GetGameplayDuration()}};
+                       });
 
 namespace
 {

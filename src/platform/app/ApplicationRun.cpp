@@ -145,21 +145,40 @@ bool WriteStateDump(const std::string& _Path)
     return bool(out);
 }
 
+// The screen centre (pixels) of a button a finger can press now.
+std::optional<glm::vec2> PressableCenter(UI::Button& _Button)
+{
+    UI::UIRect* rect = _Button.GetGameObject()->GetComponent<UI::UIRect>();
+    if (!rect || !_Button.IsEffectivelyInteractable())
+        return std::nullopt;
+    std::array<glm::vec3, 4> corners = rect->GetWorldCorners();
+    return glm::vec2((corners[0] + corners[2]) * 0.5f);
+}
+
 std::optional<glm::vec2> FindButtonOnScreen(const std::string& _Name)
 {
     for (UI::Button* button : Scene::Current().FindObjectsOfType<UI::Button>())
-    {
-        if (button->GetGameObject()->GetName() != _Name || !button->IsEffectivelyInteractable())
-            continue;
-        if (UI::UIRect* rect = button->GetGameObject()->GetComponent<UI::UIRect>())
-        {
-            std::array<glm::vec3, 4> corners = rect->GetWorldCorners();
-            return glm::vec2((corners[0] + corners[2]) * 0.5f);
-        }
-    }
+        if (button->GetGameObject()->GetName() == _Name)
+            if (std::optional<glm::vec2> center = PressableCenter(*button))
+                return center;
     return std::nullopt;
 }
 } // namespace
+
+// Where the pressable buttons are, as fractions of the screen from its top left (the input scripts'
+// coordinates): browser tests tap them there.
+REGISTER_STATE_SECTION(buttons,
+                       [](nlohmann::json& _Dump)
+                       {
+                           nlohmann::json buttons = nlohmann::json::object();
+                           const glm::vec2 screen = Input::GetScreenSize();
+                           if (Scene::HasCurrent() && screen.x > 0.f && screen.y > 0.f)
+                               for (UI::Button* button : Scene::Current().FindObjectsOfType<UI::Button>())
+                                   if (std::optional<glm::vec2> center = PressableCenter(*button))
+                                       buttons[button->GetGameObject()->GetName()] = {
+                                           center->x / screen.x, 1.f - center->y / screen.y};
+                           _Dump["buttons"] = buttons;
+                       });
 
 void RequestApplicationQuit()
 {

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Engine
@@ -62,18 +64,29 @@ NavShape Widened(const NavShape& _Shape, const NavBuildSettings& _Settings)
     return widened;
 }
 
+// Asked of the obstacles rather than of update(): the web build's older Detour has no "up to date" flag.
+static bool ObstaclesSettled(const dtTileCache& _Cache)
+{
+    for (int i = 0; i < _Cache.getObstacleCount(); ++i)
+    {
+        const unsigned char state = _Cache.getObstacle(i)->state;
+        if (state == DT_OBSTACLE_PROCESSING || state == DT_OBSTACLE_REMOVING)
+            return false;
+    }
+    return true;
+}
+
 bool FlushObstacles(NavDetour& _Detour)
 {
     // One tile is rebuilt per update; an obstacle touches at most DT_MAX_TOUCHED_TILES.
     for (int i = 0; i < 4 * DT_MAX_TOUCHED_TILES; ++i)
     {
-        bool upToDate = false;
-        if (dtStatusFailed(_Detour.cache->update(0.f, _Detour.mesh.get(), &upToDate)))
+        if (dtStatusFailed(_Detour.cache->update(0.f, _Detour.mesh.get())))
         {
             Log::Error("[NavMesh] rebuilding tiles for an obstacle failed");
             return false;
         }
-        if (upToDate)
+        if (ObstaclesSettled(*_Detour.cache))
             return true;
     }
     Log::Error("[NavMesh] obstacle changes did not settle");
@@ -83,6 +96,18 @@ bool FlushObstacles(NavDetour& _Detour)
 namespace
 {
 static_assert(sizeof(glm::vec3) == 3 * sizeof(float), "vertices are handed to Recast as packed floats");
+
+// The web build's older Recast reports no rasterisation failure.
+template <class... Args> bool RasterizeTriangles(Args&&... _Args)
+{
+    if constexpr (std::is_void_v<decltype(rcRasterizeTriangles(std::forward<Args>(_Args)...))>)
+    {
+        rcRasterizeTriangles(std::forward<Args>(_Args)...);
+        return true;
+    }
+    else
+        return rcRasterizeTriangles(std::forward<Args>(_Args)...);
+}
 
 // Recast reports through the game's log.
 class LogContext : public rcContext
@@ -268,8 +293,8 @@ bool BuildTileLayers(rcContext& _Context, const NavBuildInput& _Input,
     std::vector<unsigned char> areas(size_t(triangleCount), 0);
     rcMarkWalkableTriangles(&_Context, c.walkableSlopeAngle, vertices, vertexCount, triangles.data(),
                             triangleCount, areas.data());
-    if (!rcRasterizeTriangles(&_Context, vertices, vertexCount, triangles.data(), areas.data(), triangleCount,
-                              *solid, c.walkableClimb))
+    if (!RasterizeTriangles(&_Context, vertices, vertexCount, triangles.data(), areas.data(), triangleCount,
+                            *solid, c.walkableClimb))
         return false;
     rcFilterLowHangingWalkableObstacles(&_Context, c.walkableClimb, *solid);
     rcFilterLedgeSpans(&_Context, c.walkableHeight, c.walkableClimb, *solid);

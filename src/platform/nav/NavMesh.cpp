@@ -16,6 +16,20 @@ constexpr int c_MaxPathPolys = 256;
 constexpr int c_MaxCorners = 256;
 constexpr int c_MaxVisited = 16;
 
+// The web build's older cache has cylinders only: there a box becomes the cylinder around it.
+template <class Cache> dtStatus AddBoxObstacle(Cache& _Cache, const NavShape& _Box, dtObstacleRef* _Ref)
+{
+    const glm::vec3& center = _Box.center;
+    const glm::vec3& half = _Box.halfExtents;
+    if constexpr (requires { _Cache.addBoxObstacle(&center.x, &half.x, _Box.yaw, _Ref); })
+        return _Cache.addBoxObstacle(&center.x, &half.x, _Box.yaw, _Ref);
+    else
+    {
+        const glm::vec3 base = center - glm::vec3(0.f, half.y, 0.f);
+        return _Cache.addObstacle(&base.x, std::hypot(half.x, half.z), 2.f * half.y, _Ref);
+    }
+}
+
 // Detour turns coordinates into tile numbers with int casts: keep every query box near the mesh.
 bool NearBounds(const NavDetour& _Detour, const glm::vec3& _Center, float _Reach)
 {
@@ -268,7 +282,7 @@ void NavMesh::Apply(Obstacle& _Obstacle)
         status = cache.addObstacle(&base.x, half.x, 2.f * half.y, &ref);
     }
     else
-        status = cache.addBoxObstacle(&center.x, &half.x, shape.yaw, &ref);
+        status = AddBoxObstacle(cache, shape, &ref);
     if (dtStatusFailed(status))
     {
         Log::Error("[NavMesh] an obstacle could not be added (at most " +

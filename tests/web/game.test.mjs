@@ -1,0 +1,142 @@
+// The web build played in headless Chromium like on a phone: menu, play, a finger on the joystick,
+// sound after the first tap, the save still there after a reload, a picture on the canvas.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { gameState, launchChromium, phone } from './browser.mjs';
+import { serve } from './serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const webBuild = process.env.AIRLANDS_WEB_DIR ?? join(here, '../../build/web/src');
+
+let site;
+let browser;
+before(async () => {
+  site = await serve(webBuild);
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser?.close();
+  site?.server.close();
+});
+
+async function waitFor(page, what, check, timeout = 30000) {
+  const start = Date.now();
+  for (;;) {
+    const state = await gameState(page);
+    if (check(state)) return state;
+    if (Date.now() - start > timeout)
+      throw new Error(`timed out waiting for ${what}; last state: ${JSON.stringify(state)}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// Opens the page and waits for the game's first frame; the console is kept for messages.
+async function open(page) {
+  const lines = [];
+  page.on('console', (message) => lines.push(message.text()));
+  page.on('pageerror', (error) => lines.push(`page error: ${error.message}`));
+  const ready = page.waitForEvent('console', {
+    predicate: (message) => message.text().includes('Ready: first frame'), timeout: 30000 });
+  await page.goto(site.url);
+  await ready;
+  return lines;
+}
+
+// A point of the canvas given as fractions from its top left, in CSS pixels.
+async function onCanvas(page, [fx, fy]) {
+  const box = await page.locator('#canvas').boundingBox();
+  return { x: box.x + fx * box.width, y: box.y + fy * box.height };
+}
+
+// A finger pressed at one point, moved to another over a few frames, held there, lifted.
+async function drag(page, from, to, holdMs) {
+  const cdp = await page.context().newCDPSession(page);
+  const touch = (type, point) => cdp.send('Input.dispatchTouchEvent',
+    { type, touchPoints: type === 'touchEnd' ? [] : [{ x: point.x, y: point.y, id: 1 }] });
+  await touch('touchStart', from);
+  for (let i = 1; i <= 10; ++i) {
+    await touch('touchMove', { x: from.x + (to.x - from.x) * i / 10, y: from.y + (to.y - from.y) * i / 10 });
+    await page.waitForTimeout(16);
+  }
+  await page.waitForTimeout(holdMs);
+  await touch('touchEnd', to);
+  await cdp.detach();
+}
+
+const distance = (a, b) => Math.hypot(a[0] - b[0], a[2] - b[2]);
+
+test('plays from the menu with a finger and keeps the save across a reload', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const lines = await open(page);
+
+  const menu = await waitFor(page, 'the main menu', (s) => s.phase === 'MAIN_MENU' && s.buttons?.PlayButton);
+  assert.equal(menu.save.gameplayStarted, false, 'a fresh browser has no save');
+  assert.equal(await page.evaluate(() => AL.currentCtx.audioCtx.state), 'suspended',
+               'browsers start sound only after a gesture');
+
+  const play = await onCanvas(page, menu.buttons.PlayButton);
+  await page.touchscreen.tap(play.x, play.y);
+  const playing = await waitFor(page, 'the game phase', (s) => s.phase === 'GAME' && s.player);
+  assert.equal(await page.evaluate(() => AL.currentCtx.audioCtx.state), 'running', 'sound starts with the tap');
+
+  // Pushing the joystick up walks the astronaut away from the camera.
+  const start = playing.player.position;
+  await drag(page, await onCanvas(page, [0.5, 0.75]), await onCanvas(page, [0.5, 0.65]), 1200);
+  const walked = await gameState(page);
+  assert.ok(distance(walked.player.position, start) > 1,
+            `the astronaut walked: ${JSON.stringify(start)} -> ${JSON.stringify(walked.player.position)}`);
+  assert.equal(walked.save.gameplayStarted, true);
+
+  // Leaving the tab is a store moment: the saves reach the browser's storage, then survive a reload.
+  const synced = await page.evaluate(() => Module.airlandsSaves?.synced ?? 0);
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await page.waitForFunction((before) => (Module.airlandsSaves?.synced ?? 0) > before, synced);
+  await page.reload();
+  await page.waitForEvent('console', { predicate: (m) => m.text().includes('Ready: first frame') });
+  const reloaded = await waitFor(page, 'the menu after the reload', (s) => s.phase === 'MAIN_MENU');
+  assert.equal(reloaded.save.gameplayStarted, true, 'the save survived the reload');
+
+  const errors = lines.filter((line) => /error|abort/i.test(line));
+  assert.deepEqual(errors, [], 'the console stays free of errors');
+  await context.close();
+});
+
+test('draws the game on the canvas', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  await open(page);
+  await waitFor(page, 'the main menu', (s) => s.phase === 'MAIN_MENU');
+  await page.waitForTimeout(500); // the menu fades in
+  const png = await page.locator('#canvas').screenshot({ path: join(webBuild, '..', 'browser-test.png') });
+  // Count distinct colours in the picture's PNG: a blank or single-colour canvas has one or two.
+  const colours = await page.evaluate(async (bytes) => {
+    const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)], { type: 'image/png' }));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context2d = canvas.getContext('2d');
+    context2d.drawImage(bitmap, 0, 0);
+    const pixels = context2d.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const seen = new Set();
+    for (let i = 0; i < pixels.length; i += 4 * 97) seen.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+    return seen.size;
+  }, [...png]);
+  assert.ok(colours > 50, `the canvas shows a picture (${colours} colours sampled)`);
+  await context.close();
+});
+
+test('says so when the browser has no WebGL2', async () => {
+  const context = await browser.newContext(phone);
+  await context.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  const page = await context.newPage();
+  await page.goto(site.url);
+  await assert.doesNotReject(page.getByText('it needs WebGL2').waitFor({ timeout: 10000 }));
+  assert.equal(await page.evaluate(() => typeof Module.calledRun), 'undefined', 'the game is not started');
+  await context.close();
+});
