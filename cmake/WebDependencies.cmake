@@ -56,8 +56,9 @@ target_link_options(OpenAL::OpenAL INTERFACE -lopenal)
 
 # Every program is a page: WebGL2 only, the saves in IndexedDB, and the entry points the page
 # and the browser test call.
+set(_web_saves ${PROJECT_SOURCE_DIR}/src/platform/app/WebSaves.js)
 add_link_options(
-  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -lidbfs.js
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -lidbfs.js "SHELL:--js-library ${_web_saves}"
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   -sEXPORTED_FUNCTIONS=_main,_airlands_start,_airlands_page_hide,_airlands_state_dump)
 
@@ -67,6 +68,7 @@ function(_airlands_web_pack)
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@${PROJECT_SOURCE_DIR}/content"
     "SHELL:--preload-file ${AIRLANDS_GENERATED_DIR}@${AIRLANDS_GENERATED_DIR}")
   add_dependencies(airlands airlands_fonts)
+  set_property(TARGET airlands APPEND PROPERTY LINK_DEPENDS ${_web_saves})
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _airlands_web_pack)
 # The page itself, beside airlands.js.

@@ -32,9 +32,8 @@ async function waitFor(page, what, check, timeout = 30000) {
   }
 }
 
-// Opens the page and waits for the game's first frame; the console is kept for messages.
-async function open(page) {
-  const lines = [];
+// Opens the page and waits for the game's first frame; its console lines go to `lines`.
+async function open(page, lines = []) {
   page.on('console', (message) => lines.push(message.text()));
   page.on('pageerror', (error) => lines.push(`page error: ${error.message}`));
   const ready = page.waitForEvent('console', {
@@ -90,14 +89,22 @@ test('plays from the menu with a finger and keeps the save across a reload', asy
             `the astronaut walked: ${JSON.stringify(start)} -> ${JSON.stringify(walked.player.position)}`);
   assert.equal(walked.save.gameplayStarted, true);
 
-  // Leaving the tab is a store moment: the saves reach the browser's storage, then survive a reload.
-  const synced = await page.evaluate(() => Module.airlandsSaves?.synced ?? 0);
-  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
-  await page.waitForFunction((before) => (Module.airlandsSaves?.synced ?? 0) > before, synced);
+  // A reload right away keeps the game: the saves' journal is written as the page goes, and the next
+  // page applies it and puts it into IndexedDB (after which the journal is dropped).
   await page.reload();
-  await page.waitForEvent('console', { predicate: (m) => m.text().includes('Ready: first frame') });
   const reloaded = await waitFor(page, 'the menu after the reload', (s) => s.phase === 'MAIN_MENU');
   assert.equal(reloaded.save.gameplayStarted, true, 'the save survived the reload');
+  await page.waitForFunction(() => Module.airlandsSavesStored >= 1 && localStorage.length === 0);
+
+  // Losing the focus is a store moment; a new tab without the journal then reads IndexedDB alone.
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await page.waitForFunction(() => Module.airlandsSavesStored >= 2);
+  await page.close();
+  const tab = await context.newPage();
+  await tab.addInitScript(() => localStorage.clear());
+  await open(tab, lines);
+  const again = await waitFor(tab, 'the menu in a new tab', (s) => s.phase === 'MAIN_MENU');
+  assert.equal(again.save.gameplayStarted, true, 'the save is in IndexedDB');
 
   const errors = lines.filter((line) => /error|abort/i.test(line));
   assert.deepEqual(errors, [], 'the console stays free of errors');
@@ -138,5 +145,22 @@ test('says so when the browser has no WebGL2', async () => {
   await page.goto(site.url);
   await assert.doesNotReject(page.getByText('it needs WebGL2').waitFor({ timeout: 10000 }));
   assert.equal(await page.evaluate(() => typeof Module.calledRun), 'undefined', 'the game is not started');
+  await context.close();
+});
+
+test('a damaged saves journal is dropped with a message and the game starts', async () => {
+  const context = await browser.newContext(phone);
+  await context.addInitScript(() => {
+    if (!sessionStorage.getItem('seeded')) {
+      sessionStorage.setItem('seeded', '1');
+      // The journal's key names the data folder: the browser runtime's home, as the page sees it.
+      localStorage.setItem('airlands-saves:/home/web_user/.local/share/airlands', '{"files": not json');
+    }
+  });
+  const page = await context.newPage();
+  const lines = await open(page);
+  await waitFor(page, 'the main menu', (s) => s.phase === 'MAIN_MENU');
+  assert.ok(lines.some((line) => line.includes('saves journal in the browser storage is damaged')), lines.join('\n'));
+  assert.equal(await page.evaluate(() => localStorage.length), 0);
   await context.close();
 });

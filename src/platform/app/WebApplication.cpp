@@ -1,4 +1,4 @@
-// RunApplication in the browser: the saves folder is the browser's IndexedDB storage (IDBFS),
+// RunApplication in the browser: the saves folder lives in the browser's storage (WebSaves.js),
 // read in before the game starts and written back at the store moments (page hidden, focus lost,
 // page gone) and when the run ends. Frames come from the browser's animation frames. Pages and
 // tests read the live state through airlands_state_dump().
@@ -15,56 +15,24 @@
 #include <memory>
 #include <string>
 
-// Writes the saves folder back to IndexedDB; a request while one is running follows it.
-EM_JS(void, airlands_sync_saves, (), {
-    var saves = Module.airlandsSaves = Module.airlandsSaves || {busy : false, again : false, synced : 0};
-    function sync()
-    {
-        saves.busy = true;
-        FS.syncfs(
-            false, function(err) {
-                saves.busy = false;
-                if (err)
-                    console.error('The saves could not be written to the browser storage: ' + err);
-                else
-                    saves.synced++;
-                if (saves.again)
-                {
-                    saves.again = false;
-                    sync();
-                }
-            });
-    }
-    if (saves.busy)
-        saves.again = true;
-    else
-        sync();
-});
-
-// Mounts the saves folder on IndexedDB and starts the game once the stored saves are read in.
-EM_JS(void, airlands_mount_saves, (const char* _Folder), {
-    FS.mount(IDBFS, {}, UTF8ToString(_Folder));
-    FS.syncfs(
-        true, function(err) {
-            if (err)
-                console.error('The saves could not be read from the browser storage: ' + err);
-            _airlands_start();
-        });
-});
+// In WebSaves.js.
+extern "C" void airlands_mount_saves(const char* _Folder);
+extern "C" void airlands_store_saves(const char* _Folder);
 
 namespace Engine
 {
 namespace
 {
 CommandLine s_Options;
+std::string s_SavesFolder;
 std::unique_ptr<ApplicationRun> s_Run;
 std::chrono::steady_clock::time_point s_Start;
 bool s_ReadyReported = false;
 bool s_Stopped = false;
 
-void SyncSaves()
+void StoreSaves()
 {
-    airlands_sync_saves();
+    airlands_store_saves(s_SavesFolder.c_str());
 }
 
 void Stop()
@@ -74,7 +42,7 @@ void Stop()
     s_Stopped = true;
     emscripten_cancel_main_loop();
     s_Run->Finish();
-    SyncSaves();
+    StoreSaves();
 }
 
 void Tick()
@@ -99,7 +67,7 @@ void WebPage::DeliverUrgentEvents()
     if (s_Run && !s_Run->DeliverWindowEvents())
         Stop();
     else
-        SyncSaves();
+        StoreSaves();
 }
 
 int RunApplication(const CommandLine& _Options)
@@ -110,7 +78,8 @@ int RunApplication(const CommandLine& _Options)
         _Options.saveDir.empty() ? DefaultDataFolder() : std::filesystem::path(_Options.saveDir);
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    airlands_mount_saves(folder.c_str());
+    s_SavesFolder = folder.string();
+    airlands_mount_saves(s_SavesFolder.c_str());
     // Returning keeps the page's runtime alive; the frames run from the browser.
     return 0;
 }
