@@ -1,5 +1,6 @@
-// The web build played in headless Chromium like on a phone: menu, play, a finger on the joystick,
-// sound after the first tap, the save still there after a reload, a picture on the canvas.
+// The web build played in headless Chromium: on a touch phone (menu, play, a finger on the joystick,
+// sound after the first tap, the save after a reload), with mouse and keys on a desktop, a picture on
+// the canvas, and the messages for a browser without WebGL2 and for a damaged saves journal.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { dirname, join } from 'node:path';
@@ -108,6 +109,23 @@ test('plays from the menu with a finger and keeps the save across a reload', asy
 
   const errors = lines.filter((line) => /error|abort/i.test(line));
   assert.deepEqual(errors, [], 'the console stays free of errors');
+  await context.close();
+});
+
+test('plays with the mouse and the keys in a wide desktop window', async () => {
+  // The canvas is a portrait column in the middle of the window: clicks must land where they are.
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const page = await context.newPage();
+  await open(page);
+  const menu = await waitFor(page, 'the main menu', (s) => s.phase === 'MAIN_MENU' && s.buttons?.PlayButton);
+  const play = await onCanvas(page, menu.buttons.PlayButton);
+  await page.mouse.click(play.x, play.y);
+  const playing = await waitFor(page, 'the game phase', (s) => s.phase === 'GAME' && s.player);
+  await page.keyboard.down('ArrowLeft');
+  await page.waitForTimeout(1000);
+  await page.keyboard.up('ArrowLeft');
+  const walked = await gameState(page);
+  assert.ok(distance(walked.player.position, playing.player.position) > 1, 'the arrow key walked the astronaut');
   await context.close();
 });
 

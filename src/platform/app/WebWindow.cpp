@@ -17,6 +17,13 @@
 #include <cstring>
 #include <functional>
 
+// The canvas's top-left corner in the page's client coordinates (CSS pixels).
+EM_JS(void, airlands_canvas_origin, (double* _Left, double* _Top), {
+    var rect = document.querySelector('#canvas').getBoundingClientRect();
+    HEAPF64[_Left >> 3] = rect.left;
+    HEAPF64[_Top >> 3] = rect.top;
+});
+
 namespace Engine
 {
 namespace
@@ -163,7 +170,12 @@ struct Window::Impl
         Pending::What what = _Type == EMSCRIPTEN_EVENT_MOUSEDOWN ? Pending::What::Down
                              : _Type == EMSCRIPTEN_EVENT_MOUSEUP ? Pending::What::Up
                                                                  : Pending::What::Move;
-        self->PushPointer(what, PointerTracker::Source::Mouse, 0, self->FromCss(_E->targetX, _E->targetY));
+        // Moves and releases are heard on the whole window, so that a drag may leave the canvas: their
+        // target is not the canvas, measure from the canvas itself.
+        double left = 0, top = 0;
+        airlands_canvas_origin(&left, &top);
+        self->PushPointer(what, PointerTracker::Source::Mouse, 0,
+                          self->FromCss(_E->clientX - left, _E->clientY - top));
         return EM_TRUE;
     }
 
