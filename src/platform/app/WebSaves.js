@@ -11,33 +11,33 @@ mergeInto(LibraryManager.library, {
     page: Date.now().toString(36) + Math.random().toString(36).slice(2),
     stores: 0,
     journalKey: function(folder) { return 'airlands-saves:' + folder; },
-    isJournaled: function(path) { return !/\.log$/.test(path); },
+    isLog: function(path) { return /\.log$/.test(path); },
 
-    // The journaled files under the folder, path -> contents.
-    files: function(folder) {
-      var files = {};
-      var check = [folder];
-      while (check.length) {
-        var dir = check.pop();
-        FS.readdir(dir).forEach(function(name) {
-          if (name === '.' || name === '..') return;
-          var path = PATH.join2(dir, name);
-          var mode = FS.stat(path).mode;
-          if (FS.isDir(mode)) check.push(path);
-          else if (FS.isFile(mode) && airlandsSaves.isJournaled(path)) files[path] = FS.readFile(path);
+    // Everything under the folder as IndexedDB keeps it: path -> {timestamp, mode, contents for files}.
+    entries: function(folder) {
+      var entries = {};
+      IDBFS.getLocalSet(FS.lookupPath(folder).node.mount, function(err, local) {
+        if (err) throw err;
+        Object.keys(local.entries).forEach(function(path) {
+          IDBFS.loadLocalEntry(path, function(err, entry) {
+            if (err) throw err;
+            entries[path] = entry;
+          });
         });
-      }
-      return files;
+      });
+      return entries;
     },
 
-    writeJournal: function(folder, id) {
+    isJournaledFile: function(path, entry) { return FS.isFile(entry.mode) && !airlandsSaves.isLog(path); },
+
+    writeJournal: function(folder, id, entries) {
       var key = airlandsSaves.journalKey(folder);
       try {
-        var files = airlandsSaves.files(folder);
         var encoded = {};
-        Object.keys(files).forEach(function(path) {
+        Object.keys(entries).forEach(function(path) {
+          if (!airlandsSaves.isJournaledFile(path, entries[path])) return;
           var text = '';
-          var bytes = files[path];
+          var bytes = entries[path].contents;
           for (var i = 0; i < bytes.length; i += 0x8000)
             text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
           encoded[path] = btoa(text);
@@ -65,11 +65,12 @@ mergeInto(LibraryManager.library, {
         return false;
       }
       var inside = folder.replace(/\/$/, '') + '/';
-      Object.keys(airlandsSaves.files(folder)).forEach(function(path) {
-        if (!(path in journal.files)) FS.unlink(path);
+      var entries = airlandsSaves.entries(folder);
+      Object.keys(entries).forEach(function(path) {
+        if (airlandsSaves.isJournaledFile(path, entries[path]) && !(path in journal.files)) FS.unlink(path);
       });
       Object.keys(journal.files).forEach(function(path) {
-        if (PATH.normalize(path).indexOf(inside) !== 0 || !airlandsSaves.isJournaled(path)) {
+        if (PATH.normalize(path).indexOf(inside) !== 0 || airlandsSaves.isLog(path)) {
           console.error('The saves journal names a file outside the saves: ' + path + ' (skipped)');
           return;
         }
@@ -85,34 +86,32 @@ mergeInto(LibraryManager.library, {
     store: function(folder) {
       var db = IDBFS.dbs[folder];
       if (!db) return; // not read in yet: storing now would wipe the stored saves
-      var id = airlandsSaves.page + ':' + (++airlandsSaves.stores);
-      airlandsSaves.writeJournal(folder, id);
       var fail = function(error) { console.error('The saves could not be written to the browser storage: ' + error); };
-      IDBFS.getLocalSet(FS.lookupPath(folder).node.mount, function(err, local) {
-        if (err) return fail(err);
-        // One transaction, begun now: everything in it is written, or nothing.
-        var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-        var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
-        store.clear();
-        Object.keys(local.entries).forEach(function(path) {
-          IDBFS.loadLocalEntry(path, function(err, entry) {
-            if (err) fail(err);
-            else store.put(entry, path);
-          });
-        });
-        transaction.oncomplete = function() {
-          Module.airlandsSavesStored = (Module.airlandsSavesStored || 0) + 1;
-          try {
-            var key = airlandsSaves.journalKey(folder);
-            var journal = localStorage.getItem(key);
-            if (journal !== null && JSON.parse(journal).id === id) localStorage.removeItem(key);
-          } catch (ignored) {}
-        };
-        transaction.onerror = function(e) {
-          fail(transaction.error);
-          e.preventDefault();
-        };
-      });
+      var id = airlandsSaves.page + ':' + (++airlandsSaves.stores);
+      var entries;
+      try {
+        entries = airlandsSaves.entries(folder);
+      } catch (e) {
+        return fail(e);
+      }
+      airlandsSaves.writeJournal(folder, id, entries);
+      // One transaction, begun now: everything in it is written, or nothing.
+      var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      store.clear();
+      Object.keys(entries).forEach(function(path) { store.put(entries[path], path); });
+      transaction.oncomplete = function() {
+        Module.airlandsSavesStored = (Module.airlandsSavesStored || 0) + 1;
+        try {
+          var key = airlandsSaves.journalKey(folder);
+          var journal = localStorage.getItem(key);
+          if (journal !== null && JSON.parse(journal).id === id) localStorage.removeItem(key);
+        } catch (ignored) {}
+      };
+      transaction.onerror = function(e) {
+        fail(transaction.error);
+        e.preventDefault();
+      };
     },
   },
 

@@ -16,18 +16,19 @@ constexpr int c_MaxPathPolys = 256;
 constexpr int c_MaxCorners = 256;
 constexpr int c_MaxVisited = 16;
 
-// The web build's older cache has cylinders only: there a box becomes the cylinder around it.
-template <class Cache> dtStatus AddBoxObstacle(Cache& _Cache, const NavShape& _Box, dtObstacleRef* _Ref)
+// Cylinders stand on their base. The web build's older cache has cylinders only: there a box becomes
+// the cylinder around it.
+template <class Cache> dtStatus AddToCache(Cache& _Cache, const NavShape& _Shape, dtObstacleRef* _Ref)
 {
-    const glm::vec3& center = _Box.center;
-    const glm::vec3& half = _Box.halfExtents;
-    if constexpr (requires { _Cache.addBoxObstacle(&center.x, &half.x, _Box.yaw, _Ref); })
-        return _Cache.addBoxObstacle(&center.x, &half.x, _Box.yaw, _Ref);
+    const glm::vec3& center = _Shape.center;
+    const glm::vec3& half = _Shape.halfExtents;
+    const glm::vec3 base = center - glm::vec3(0.f, half.y, 0.f);
+    if (_Shape.kind == NavShape::Kind::Cylinder)
+        return _Cache.addObstacle(&base.x, half.x, 2.f * half.y, _Ref);
+    if constexpr (requires { _Cache.addBoxObstacle(&center.x, &half.x, _Shape.yaw, _Ref); })
+        return _Cache.addBoxObstacle(&center.x, &half.x, _Shape.yaw, _Ref);
     else
-    {
-        const glm::vec3 base = center - glm::vec3(0.f, half.y, 0.f);
         return _Cache.addObstacle(&base.x, std::hypot(half.x, half.z), 2.f * half.y, _Ref);
-    }
 }
 
 // Detour turns coordinates into tile numbers with int casts: keep every query box near the mesh.
@@ -275,15 +276,7 @@ void NavMesh::Apply(Obstacle& _Obstacle)
     }
 
     dtObstacleRef ref = 0;
-    dtStatus status;
-    if (shape.kind == NavShape::Kind::Cylinder)
-    {
-        const glm::vec3 base = center - glm::vec3(0.f, half.y, 0.f);
-        status = cache.addObstacle(&base.x, half.x, 2.f * half.y, &ref);
-    }
-    else
-        status = AddBoxObstacle(cache, shape, &ref);
-    if (dtStatusFailed(status))
+    if (dtStatusFailed(AddToCache(cache, shape, &ref)))
     {
         Log::Error("[NavMesh] an obstacle could not be added (at most " +
                    std::to_string(m_Settings.maxObstacles) + " at a time)");
