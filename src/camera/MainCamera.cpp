@@ -1,14 +1,13 @@
 #include "camera/MainCamera.h"
 
+#include "camera/CameraLinks.h"
 #include "frame/FSMManager.h"
-#include "goals/Level.h"
 #include "platform/content/Reflect.h"
 #include "platform/content/Registry.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/scene/Camera.h"
-#include "player/Player.h"
 
 REGISTER_COMPONENT(MainCamera);
 
@@ -20,16 +19,10 @@ constexpr float c_ZoomedOutFactor = 3.f;
 constexpr float c_ZoomDuration = 1.f;
 constexpr float c_StartTransitionDelay = 0.5f;
 
-// The astronaut, as the camera needs it: where it stands, and holding it still during pans.
-GameObject* PlayerObject()
+GameObject* SpaceShipObject()
 {
-    Player* player = Player::Instance();
-    return player ? player->GetGameObject() : nullptr;
-}
-void SetPlayerBlocked(bool _Blocked)
-{
-    if (Player* player = Player::Instance())
-        player->SetBlocked(_Blocked);
+    const ISpaceShipPlace* level = FindObjectOfType<ISpaceShipPlace>();
+    return level ? level->GetSpaceShipObject() : nullptr;
 }
 
 void Call(const std::function<void()>& _Callback)
@@ -90,8 +83,7 @@ void MainCamera::OnGamePhaseChanged(GamePhase, GamePhase _newPhase)
     case GamePhase::MAIN_MENU:
         m_CamOffset = m_InGameOffset;
         m_CamRot = m_InGameRot;
-        if (Level* level = Level::Instance())
-            m_GoalTr = level->GetSpaceShip();
+        m_GoalTr = SpaceShipObject();
         if (!m_GoalTr)
             Log::Warning("[MainCamera] The level has no spaceship: the menu view looks at the astronaut");
         break;
@@ -230,9 +222,27 @@ void MainCamera::SetFieldOfView(float _Degrees)
 GameObject* MainCamera::GoalObject()
 {
     if (!m_GoalTr)
-        if (Level* level = Level::Instance())
-            m_GoalTr = level->GetSpaceShip();
+        m_GoalTr = SpaceShipObject();
     return m_GoalTr.Get();
+}
+
+ICameraSubject* MainCamera::Subject()
+{
+    if (!m_Subject)
+        m_Subject = FindObjectOfType<ICameraSubject>();
+    return m_Subject.Get();
+}
+
+GameObject* MainCamera::PlayerObject()
+{
+    const ICameraSubject* subject = Subject();
+    return subject ? subject->GetFollowedObject() : nullptr;
+}
+
+void MainCamera::SetPlayerBlocked(bool _Blocked)
+{
+    if (ICameraSubject* subject = Subject())
+        subject->SetBlocked(_Blocked);
 }
 
 // --- Glides and pans ---------------------------------------------------------------------------

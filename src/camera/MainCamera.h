@@ -21,6 +21,7 @@ namespace Engine
 class Camera;
 }
 class FSMManager;
+class ICameraSubject;
 
 class MainCamera : public SingletonMB<MainCamera>
 {
@@ -100,9 +101,14 @@ private:
     glm::vec3 ScrollPoint() const;
     void SetFieldOfView(float _Degrees);
     Engine::GameObject* GoalObject();
+    // The astronaut, found again while absent.
+    ICameraSubject* Subject();
+    Engine::GameObject* PlayerObject();
+    void SetPlayerBlocked(bool _Blocked);
 
     Engine::Ref<FSMManager> m_FSMManager;
     Engine::Ref<Engine::GameObject> m_GoalTr; // the spaceship
+    Engine::Ref<ICameraSubject> m_Subject;
     Engine::Subscription m_PhaseSubscription;
 
     bool m_IsMetaScrollMoving = false;

@@ -9,12 +9,23 @@
 #include "camera/FollowCamera.h"
 #include "platform/core/Curve.h"
 #include "platform/core/Ref.h"
-#include "player/StackLinks.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
 
 namespace Engine::UI
 {
 class Text;
 }
+
+// A floating text shown once (what the carried stack asks for its "MAX").
+class ITextEffect
+{
+public:
+    virtual ~ITextEffect() = default;
+    virtual void Play(const std::string& _Value, const glm::vec4& _Color) = 0;
+};
 
 class TextEffect : public FollowCamera, public ITextEffect
 {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "economy/Currency.h"
-#include "goals/IGoalMarker.h"
+#include "frame/IGoalMarker.h"
 
 #include <string>
 

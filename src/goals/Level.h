@@ -2,6 +2,7 @@
 // astronaut where it starts and respawns.
 #pragma once
 
+#include "camera/CameraLinks.h"
 #include "frame/SingletonMB.h"
 #include "player/PlayerLinks.h"
 #include "player/StackLinks.h"
@@ -10,7 +11,7 @@
 
 class CurrencyData;
 
-class Level : public SingletonMB<Level>, public IPlayerSpawn, public ILevelCurrencies
+class Level : public SingletonMB<Level>, public IPlayerSpawn, public ILevelCurrencies, public ISpaceShipPlace
 {
 public:
     // Authored.
@@ -20,6 +21,7 @@ public:
 
     Engine::Ref<Engine::GameObject> GetSpaceShip() const { return m_SpaceShip; }
     Engine::GameObject* GetPlayerSpot() const override { return m_PlayerSpot.Get(); }
+    Engine::GameObject* GetSpaceShipObject() const override { return m_SpaceShip.Get(); }
     const std::vector<const CurrencyData*>& GetLevelCurrencies() const override { return m_LevelCurrencies; }
     // Stranded workers of this level.
     int GetWorkerCount() const { return m_WorkerCount; }

@@ -3,6 +3,7 @@
 #include "oxygen/CircleManager.h"
 #include "platform/content/Reflect.h"
 #include "platform/content/Registry.h"
+#include "platform/core/Math.h"
 
 REGISTER_COMPONENT(Circle);
 
@@ -62,4 +63,9 @@ void Circle::OnDestroy()
 {
     if (CircleManager* registry = m_CircleManager.Get(); registry && !m_IsPlayer)
         registry->UnregisterCircle(this);
+}
+
+bool Circle::Covers(const glm::vec3& _Position) const
+{
+    return Engine::HorizontalDistance(GetGameObject()->GetPosition(), _Position) < m_Radius;
 }

@@ -4,6 +4,8 @@
 
 #include "platform/core/Component.h"
 
+#include <glm/glm.hpp>
+
 class CircleManager;
 
 class Circle : public Engine::Component
@@ -25,6 +27,8 @@ public:
     bool IsPassive() const { return m_IsPassive; }
     bool IsActive() const { return m_IsActive; }
     float GetRadius() const { return m_Radius; }
+    // Whether _Position lies inside the circle, horizontally.
+    bool Covers(const glm::vec3& _Position) const;
 
     void Reflect(Engine::Reflector& _R) override;
     void Awake() override;

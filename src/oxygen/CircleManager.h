@@ -1,44 +1,32 @@
-// CircleManager: the registry of oxygen circles. It answers whether a ground position lies inside
-// the breathable area, revives the revivable objects a circle reaches, and after every change
-// rebuilds the merged outline and three sets of generated objects (pooled by index): a disc per
-// circle, a fog disc under each, and a border wall along each closed outline.
+// CircleManager: the registry of oxygen circles. It answers whether a ground position lies inside the
+// breathable area and, after every change of the circles, rebuilds the merged outline, refreshes the
+// generated discs, fog discs and walls (CircleModels) and revives what the circles now reach
+// (CircleRevival). It is the oxygen area the economy's spawn spots ask.
 #pragma once
 
+#include "economy/EconomyLinks.h"
 #include "frame/SingletonMB.h"
 #include "oxygen/Circle.h"
-#include "oxygen/CircleMeshes.h"
+#include "oxygen/CircleModels.h"
 #include "oxygen/CircleOutline.h"
+#include "oxygen/CircleRevival.h"
 
 #include <glm/glm.hpp>
 
-#include <memory>
+#include <span>
 #include <vector>
 
-class Circle;
-class Revivable;
+class ICircleRevivable;
 
 namespace Engine
 {
 class MaterialAsset;
-class Mesh;
-class MeshFilter;
-class MeshRenderer;
-} // namespace Engine
+}
 
-class CircleManager : public SingletonMB<CircleManager>
+class CircleManager : public SingletonMB<CircleManager>, public IOxygenArea
 {
 public:
-    struct CircleObject
-    {
-        Engine::Ref<Engine::GameObject> m_Go;
-        Engine::Ref<Engine::MeshFilter> m_Mf;
-        Engine::Ref<Engine::MeshRenderer> m_Mr;
-        std::shared_ptr<Engine::Mesh> m_Mesh;
-    };
-    using Intersection = CircleOutline::Intersection;
-    using Arc = CircleOutline::Arc;
     using ArcGroup = CircleOutline::ArcGroup;
-    using Hull = CircleOutline::Hull;
 
     // Authored.
     float m_PerimeterOffset = 2.f;
@@ -51,13 +39,10 @@ public:
     const Engine::MaterialAsset* m_CircleMaterial = nullptr;
     const Engine::MaterialAsset* m_BorderMaterial = nullptr;
 
-    bool m_IsDirty = false;
-    bool m_IsPlayerDirty = false;
-
     void RegisterCircle(Circle* _Circle);
     void UnregisterCircle(Circle* _Circle);
     void SetPlayerCircle(Circle* _Circle);
-    void RegisterRevivable(Revivable* _Revivable);
+    void RegisterRevivable(ICircleRevivable* _Revivable);
     void SetDirty() { m_IsDirty = true; }
     void SetPlayerDirty() { m_IsPlayerDirty = true; }
     // Forgets every circle and destroys every generated object (the planet is being left).
@@ -65,18 +50,13 @@ public:
 
     // Whether some registered non-player circle (active or not) is nearer to _Position than its
     // radius + _Range, horizontally.
-    bool IsPositionInside(const glm::vec3& _Position, float _Range) const;
-
-    static float GetCircleDistance(const Circle& _Circle, const glm::vec3& _Position);
-    static float GetCircleDistance(const Engine::GameObject& _A, const Engine::GameObject& _B);
-    static float GetCircleDistance(const Circle& _A, const Circle& _B);
-    static float GetSignedAngle(const Circle& _Circle, const glm::vec3& _Position);
+    bool IsPositionInside(const glm::vec3& _Position, float _Range) const override;
 
     std::span<const ArcGroup> GetArcGroups() const { return m_Outline.GetArcGroups(); }
     const std::vector<Engine::Ref<Circle>>& GetCircles() const { return m_Circles; }
     Circle* GetPlayerCircle() const { return m_PlayerCircle.Get(); }
-    size_t GetBubbleCount() const { return m_Bubbles.size(); }
-    size_t GetBorderCount() const { return m_Borders.size(); }
+    size_t GetBubbleCount() const { return m_Models.GetBubbleCount(); }
+    size_t GetBorderCount() const { return m_Models.GetBorderCount(); }
 
     void Reflect(Engine::Reflector& _R) override;
     std::string Validate() const override;
@@ -85,25 +65,15 @@ public:
 
 private:
     void Refresh();
-    void RefreshRevivables();
-    void RefreshTemporaryRevivables();
-    void RefreshArcGroups();
-    void CreateBorders(Engine::Mesh& _Mesh, const Hull& _Hull);
-    void CreateCircleModels();
-    CircleObject MakeObject(const char* _Name, Engine::GameObject* _Parent,
-                            const Engine::MaterialAsset* _Material);
-    void Upload(Engine::Mesh& _Mesh, bool _WithNormals);
-    bool Covers(const Circle& _Circle, const glm::vec3& _Position) const;
 
+    bool m_IsDirty = false;
+    bool m_IsPlayerDirty = false;
     std::vector<Engine::Ref<Circle>> m_Circles;
     Engine::Ref<Circle> m_PlayerCircle;
-    std::vector<Engine::Ref<Revivable>> m_Revivables;
-    std::vector<CircleObject> m_Bubbles;
-    std::vector<CircleObject> m_FogBubbles;
-    std::vector<CircleObject> m_Borders;
-
     CircleOutline m_Outline;
+    CircleModels m_Models;
+    CircleRevival m_Revival;
     std::vector<OutlineCircle> m_Working; // m_Circles as the outline reads them
     mutable std::vector<OutlineCircle> m_Inside;
-    MeshBuffers m_Scratch;
+    std::vector<const Circle*> m_Drawn; // what gets a disc: every circle, then the player's
 };

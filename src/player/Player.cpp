@@ -1,20 +1,15 @@
 #include "player/Player.h"
 
-#include "bonus/BonusFeedbacksView.h"
 #include "bonus/BonusManager.h"
-#include "bonus/RVBonus.h"
 #include "camera/MainCamera.h"
 #include "combat/AttackManager.h"
 #include "combat/LifeBar.h"
 #include "economy/CurrencyData.h"
-#include "economy/ICollectCurrency.h"
 #include "economy/IGrindable.h"
-#include "economy/INeedCurrency.h"
 #include "economy/Tool.h"
 #include "economy/ToolData.h"
 #include "economy/ToolManager.h"
 #include "frame/FSMManager.h"
-#include "goals/Level.h"
 #include "oxygen/Circle.h"
 #include "oxygen/CircleManager.h"
 #include "platform/anim/Animator.h"
@@ -23,8 +18,6 @@
 #include "platform/content/Registry.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Math.h"
-#include "platform/core/Time.h"
-#include "platform/nav/NavigationSystem.h"
 #include "platform/physics/Colliders.h"
 #include "platform/render/scene/MaterialAsset.h"
 #include "platform/render/scene/MeshRenderer.h"
@@ -33,7 +26,6 @@
 #include "player/PlayerStack.h"
 #include "player/input/VisualJoystick.h"
 #include "services/HapticManager.h"
-#include "ui/ProgressionView.h"
 #include "upgrades/DeskManager.h"
 #include "upgrades/Desk_Character.h"
 
@@ -111,7 +103,7 @@ void Player::Awake()
 {
     m_FSMManager = FSMManager::Instance();
     m_MainCamera = MainCamera::Instance();
-    m_ProgressionView = ProgressionView::Instance();
+    m_Hud = FindObjectOfType<IPlayerHud>();
     m_CircleManager = CircleManager::Instance();
     m_AttackManager = AttackManager::Instance();
     m_DeskManager = DeskManager::Instance();
@@ -153,9 +145,9 @@ void Player::Awake()
 
 void Player::Start()
 {
-    m_CurrentLevel = Level::Instance();
     m_DeskCharacter = Desk_Character::Instance();
     m_Spawn = FindObjectOfType<IPlayerSpawn>();
+    m_SpaceShip = FindObjectOfType<ISpaceShipPlace>();
     m_Joystick = FindObjectOfType<CustomPackages::VisualJoystick>();
     if (IPlayerSpawn* spawn = m_Spawn.Get())
         if (GameObject* spot = spawn->GetPlayerSpot())
@@ -240,8 +232,7 @@ void Player::ChangeState(State _State)
         if (Rigidbody* body = m_Rigidbody.Get())
             body->m_IsKinematic = true;
         m_State = _State;
-        StartWalk(m_CurrentLevel ? m_CurrentLevel->GetSpaceShip().Get() : nullptr,
-                  &Player::OnSpaceshipReached);
+        StartWalk(m_SpaceShip ? m_SpaceShip->GetSpaceShipObject() : nullptr, &Player::OnSpaceshipReached);
         return;
     case State::DIE:
         ResetTriggers();
@@ -316,230 +307,6 @@ void Player::Face(glm::vec3 _Direction)
         GetGameObject()->SetRotation(LookRotation(glm::normalize(_Direction)));
 }
 
-// --- Moving, each physics step -------------------------------------------------------------------
-
-// The joystick also takes the arrow keys and WASD on desktop.
-glm::vec2 Player::ReadSteering() const
-{
-    const CustomPackages::VisualJoystick* joystick = m_Joystick.Get();
-    return joystick ? joystick->GetJoystickPosition() : glm::vec2(0.f);
-}
-
-void Player::FixedUpdate()
-{
-    if (!m_IsPlaying || m_IsBlocked || m_IsOnDesk || m_State == State::NOTHING || m_State == State::DIE)
-        return;
-    const glm::vec2 stick = ReadSteering();
-    const glm::vec3 v(stick.x, 0.f, stick.y);
-    const float push = glm::length(v);
-    if (push > c_MinJoystickPush)
-    {
-        if (m_State != State::RUN)
-            ChangeState(State::RUN);
-        SetSpeedFactor(m_MinSpeedFactor + push * (1.f - m_MinSpeedFactor));
-        Face(v);
-    }
-    else if (m_State == State::RUN)
-    {
-        ChangeState(State::IDLE);
-        if (m_IsOnDeskZone)
-            EnableDesk(true, false);
-    }
-    if (m_IsOnDesk)
-        return; // the walk to the desk spot takes over
-    const glm::vec3 candidate =
-        GetGameObject()->GetPosition() + v * m_Speed * m_SpeedMultiplier * Time::FixedDelta();
-    if (NavResult<glm::vec3> ground = Navigation::FindNearestPoint(candidate, c_NavSnapDistance))
-        GetGameObject()->SetPosition(*ground);
-}
-
-// --- Each frame ----------------------------------------------------------------------------------
-
-void Player::Update()
-{
-    if (!m_IsPlaying)
-        return;
-    const glm::vec3 position = GetGameObject()->GetPosition();
-    if (m_IsOnBonusSpot && !m_BonusSpot)
-    {
-        m_IsOnBonusSpot = false;
-        if (!m_IsGoldenSuit)
-            SetLifeBarVisible(true);
-    }
-    const CircleManager* circles = m_CircleManager.Get();
-    if (Circle* bubble = m_Bubble.Get())
-        if (!circles || !circles->IsPositionInside(position, -m_BubbleRadius - circles->m_FogOffset))
-            bubble->SetRadius(m_BubbleRadius);
-    if (m_State == State::NOTHING || m_State == State::DIE)
-        return;
-
-    NeedLoop();
-    CollectLoop();
-    AttackLoop();
-    GrindLoop();
-
-    if (!m_IsGoldenSuit)
-        Breathe();
-}
-
-void Player::Breathe()
-{
-    const CircleManager* circles = m_CircleManager.Get();
-    ChangeBubbleState(circles && circles->IsPositionInside(GetGameObject()->GetPosition(), m_BubbleRadius),
-                      false);
-    if (m_IsOnBonusSpot)
-        return;
-    const float fill = m_LifeBase > 0.f ? Clamp01(m_Life / m_LifeBase) : 0.f;
-    float life = m_Life;
-    if (m_IsInBubble)
-        life += m_RegenLifeSpeed * Time::Delta();
-    else if (m_IsBlocked)
-    {
-        if (m_Life <= 0.f)
-            ChangeState(State::DIE);
-        return;
-    }
-    else
-        life -= m_DecreaseLifeSpeed * Time::Delta();
-    m_Life = std::clamp(life, -1.f, m_LifeBase);
-    SetLifeBarFill(fill);
-    m_BubbleRadius = glm::mix(m_BubbleRadiusRange.y, m_BubbleRadiusRange.x, 1.f - fill);
-    if (m_Life <= 0.f)
-        ChangeState(State::DIE);
-}
-
-void Player::ChangeBubbleState(bool _IsInBubble, bool _Init)
-{
-    if (_IsInBubble == m_IsInBubble && !_Init)
-        return;
-    m_IsInBubble = _IsInBubble;
-    SetLifeBarVisible(!m_IsOnBonusSpot);
-}
-
-// --- Walks and respawn -----------------------------------------------------------------------------
-
-void Player::StartWalk(const GameObject* _Destination, Callback _OnArrived)
-{
-    StopSequence(m_WalkSequence);
-    if (!_Destination)
-    {
-        (this->*_OnArrived)(); // nowhere to walk to: arrived
-        return;
-    }
-    m_WalkSequence = StartSequence(Walk(_Destination->GetPosition(), _OnArrived));
-}
-
-Sequence Player::Walk(glm::vec3 _Destination, Callback _OnArrived)
-{
-    GameObject* self = GetGameObject();
-    const glm::vec3 from = self->GetPosition();
-    const float distance = glm::length(_Destination - from);
-    glm::vec3 direction = distance > 0.f ? (_Destination - from) / distance : glm::vec3(0.f);
-    // A speed that would never arrive still arrives.
-    const float speed = std::isfinite(m_Speed) && m_Speed > 0.f ? m_Speed : 1.f;
-    float travelled = 0.f;
-    while (travelled < distance)
-    {
-        travelled += Time::Delta() * speed;
-        self->SetPosition(from + direction * travelled);
-        // From the second step on the walk keeps its start height.
-        direction.y = 0.f;
-        Face(direction);
-        co_await NextFrame();
-    }
-    self->SetPosition(_Destination);
-    (this->*_OnArrived)();
-}
-
-void Player::OnDeskReached()
-{
-    if (const GameObject* spot = m_DeskSpot.Get())
-        GetGameObject()->SetPositionAndRotation(spot->GetPosition(), spot->GetRotation());
-    ChangeState(State::IDLE);
-}
-
-void Player::OnSpaceshipReached()
-{
-    if (GameObject* model = m_ModelGo.Get())
-        model->SetActive(false);
-    if (FSMManager* fsm = m_FSMManager.Get())
-        fsm->ChangePhase(GamePhase::LAUNCH);
-}
-
-glm::vec3 Player::GetSpawnPosition() const
-{
-    if (const IPlayerSpawn* spawn = m_Spawn.Get())
-        if (const GameObject* spot = spawn->GetPlayerSpot())
-            return spot->GetPosition();
-    return m_StartPosition;
-}
-
-Sequence Player::DieAndRespawn()
-{
-    co_await WaitSeconds(c_RespawnDelay);
-    GetGameObject()->SetPosition(GetSpawnPosition());
-    ChangeState(State::SPAWN);
-}
-
-// --- Forwarded to the stack ------------------------------------------------------------------------
-
-bool Player::HasCurrency(const CurrencyData* _CurrencyData, int _Amount) const
-{
-    return m_Stack && m_Stack->HasCurrency(_CurrencyData, _Amount);
-}
-
-int Player::GetCurrencyCount(const CurrencyData* _CurrencyData) const
-{
-    return m_Stack ? m_Stack->GetCurrencyCount(_CurrencyData) : 0;
-}
-
-void Player::ClearCurrency(const CurrencyData* _CurrencyData)
-{
-    if (PlayerStack* stack = m_Stack.Get())
-        stack->ClearCurrency(_CurrencyData);
-}
-
-void Player::SpendCurrency(const CurrencyData* _CurrencyData, int _Amount)
-{
-    if (PlayerStack* stack = m_Stack.Get())
-        stack->SpendCurrency(_CurrencyData, _Amount);
-}
-
-void Player::CollectCurrency(Currency* _Currency, bool _Immediate)
-{
-    if (PlayerStack* stack = m_Stack.Get())
-        stack->CollectCurrency(_Currency, _Immediate);
-}
-
-void Player::GiveCurrencyCheat()
-{
-    if (PlayerStack* stack = m_Stack.Get())
-        stack->GiveCurrencyCheat();
-}
-
-void Player::GiveCurrency(const CurrencyData* _CurrencyData, int _Amount, bool _WithAnimation, bool _WorldPos,
-                          glm::vec3 _FromPos)
-{
-    if (_WithAnimation)
-        if (BonusFeedbacksView* view = BonusFeedbacksView::Instance())
-        {
-            view->PlayCurrencyBonus(_CurrencyData, _Amount, _WorldPos, _FromPos);
-            return;
-        }
-    if (PlayerStack* stack = m_Stack.Get())
-        stack->GiveCurrency(_CurrencyData, _Amount);
-}
-
-bool Player::IsMaxCapacity() const
-{
-    return m_Stack && m_Stack->IsMaxCapacity();
-}
-
-float Player::GetBagPercent() const
-{
-    return m_Stack ? m_Stack->GetBagPercent() : 0.f;
-}
-
 // --- IAttack and IGrinder --------------------------------------------------------------------------
 
 glm::vec3 Player::GetAttackPosition() const
@@ -560,19 +327,6 @@ IAttack* Player::GetCurrentTarget() const
 Circle* Player::GetBubble() const
 {
     return m_Bubble.Get();
-}
-
-void Player::TakeDamage(IAttack*, float _Damage)
-{
-    // A dead astronaut is not killed again (that would restart its respawn and empty its stack twice).
-    if (m_IsBlocked || IsDead() || !std::isfinite(_Damage))
-        return;
-    if (!m_IsGoldenSuit)
-        m_Life -= _Damage;
-    PlayLightHaptic();
-    if (m_Life <= 0.f)
-        ChangeState(State::DIE);
-    SetLifeBarFill(m_LifeBase > 0.f ? Clamp01(m_Life / m_LifeBase) : 0.f);
 }
 
 void Player::PlayAnimState(const std::string& _StateName, float _Percent)

@@ -6,10 +6,16 @@
 // participant (team 0) and the grinder its tools hit with.
 //
 // Each physics step it moves; each frame, while playing, it runs its loops over what it touches
-// (needs, sources, attack, grind) and then breathes. The loops live in PlayerLoops.cpp, the reactions
-// to other systems (phases, desk, upgrades, bonuses, blocking) in PlayerEvents.cpp.
+// (needs, sources, attack, grind) and then breathes. One file for each reason:
+//   Player.cpp          its parts, life cycle and states (animator, tool in hand), fight participant
+//   PlayerMotion.cpp    steering each physics step, the walks it takes by itself, the respawn
+//   PlayerLoops.cpp     the frame: contacts and the four loops over what it touches
+//   PlayerLife.cpp      breathing, drowning, damage and the life bar
+//   PlayerCurrency.cpp  what it carries, forwarded to the stack
+//   PlayerReactions.cpp the other systems driving it: phases, desk, upgrades, bonuses, blocking
 #pragma once
 
+#include "camera/CameraLinks.h"
 #include "combat/IAttack.h"
 #include "economy/IGrinder.h"
 #include "frame/GamePhase.h"
@@ -37,7 +43,6 @@ class VisualJoystick;
 }
 class AttackManager;
 class BonusManager;
-class BonusFeedbacksView;
 class Circle;
 class CircleManager;
 class Currency;
@@ -49,19 +54,18 @@ class HapticManager;
 class ICollectCurrency;
 class IGrindable;
 class INeedCurrency;
+class IPlayerHud;
 class IPlayerSpawn;
-class Level;
 class LifeBar;
 class MainCamera;
 class PlayerStack;
-class ProgressionView;
 class RVBonus;
 class RVBonusData;
 class Tool;
 class ToolManager;
 class UpgradeData;
 
-class Player : public SingletonMB<Player>, public IAttack, public IGrinder
+class Player : public SingletonMB<Player>, public IAttack, public IGrinder, public ICameraSubject
 {
 public:
     enum class State
@@ -142,12 +146,12 @@ public:
     bool IsMaxCapacity() const;
     float GetBagPercent() const;
 
-    // --- Driven by other systems (PlayerEvents.cpp) --------------------------------------------
+    // --- Driven by other systems (PlayerReactions.cpp) -----------------------------------------
     // The desk opens (from the HUD's button, or by stopping in the desk zone: then the astronaut walks
     // to the desk spot and the camera takes the desk view) or closes.
     void EnableDesk(bool _Enable, bool _FromUI);
     // Held still (camera pans): no moving, no breathing, no damage.
-    void SetBlocked(bool _Blocked);
+    void SetBlocked(bool _Blocked) override;
     void OnUpgrade(const UpgradeData* _UpgradeData, int _Level, float _Value, bool _IsInit);
     void OnBonusActivated(const RVBonusData* _Bonus, glm::vec3 _Position, bool _Enabled);
 
@@ -162,6 +166,9 @@ public:
     // --- IGrinder ------------------------------------------------------------------------------
     void GrindHit() override;
     void PlayAnimState(const std::string& _StateName, float _Percent) override;
+
+    // --- ICameraSubject ------------------------------------------------------------------------
+    Engine::GameObject* GetFollowedObject() const override { return GetGameObject(); }
 
     // --- State, for the HUD, the camera and tests ------------------------------------------------
     State GetState() const { return m_State; }
@@ -196,7 +203,7 @@ protected:
 private:
     using Callback = void (Player::*)();
 
-    // Player.cpp: states, moving, breathing.
+    // Player.cpp: states and the animator.
     void ChangeState(State _State);
     void ResetTriggers();
     void SetTrigger(const std::string& _Name);
@@ -205,9 +212,13 @@ private:
     void SetLifeBarVisible(bool _Visible);
     void SetLifeBarFill(float _Fill);
     void PlayLightHaptic();
+    void Face(glm::vec3 _Direction);
+
+    // PlayerLife.cpp.
     void ChangeBubbleState(bool _IsInBubble, bool _Init);
     void Breathe();
-    void Face(glm::vec3 _Direction);
+
+    // PlayerMotion.cpp.
     glm::vec2 ReadSteering() const;
     void StartWalk(const Engine::GameObject* _Destination, Callback _OnArrived);
     Engine::Sequence Walk(glm::vec3 _Destination, Callback _OnArrived);
@@ -224,7 +235,7 @@ private:
     void Shoot(IAttack& _Target);
     void TurnChest();
 
-    // PlayerEvents.cpp.
+    // PlayerReactions.cpp.
     void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);
     void RefreshButtons();
     void SetSuitMaterial(bool _Golden);
@@ -243,15 +254,15 @@ private:
 
     Engine::Ref<FSMManager> m_FSMManager;
     Engine::Ref<MainCamera> m_MainCamera;
-    Engine::Ref<ProgressionView> m_ProgressionView;
+    Engine::Ref<IPlayerHud> m_Hud;
     Engine::Ref<CircleManager> m_CircleManager;
     Engine::Ref<AttackManager> m_AttackManager;
     Engine::Ref<DeskManager> m_DeskManager;
     Engine::Ref<ToolManager> m_ToolManager;
     Engine::Ref<HapticManager> m_HapticManager;
     Engine::Ref<BonusManager> m_BonusManager;
-    Engine::Ref<Level> m_CurrentLevel;
     Engine::Ref<IPlayerSpawn> m_Spawn;
+    Engine::Ref<ISpaceShipPlace> m_SpaceShip;
     Engine::Ref<Desk_Character> m_DeskCharacter;
     Engine::Ref<CustomPackages::VisualJoystick> m_Joystick;
 

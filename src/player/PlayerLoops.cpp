@@ -1,4 +1,5 @@
-// The astronaut's contacts and the four loops it runs each frame over what it touches.
+// The astronaut's frame: its contacts and the four loops it runs each frame over what it touches
+// (needs, sources, attack, grind), before it breathes.
 #include "player/Player.h"
 
 #include "bonus/RVBonus.h"
@@ -9,6 +10,8 @@
 #include "economy/ICollectCurrency.h"
 #include "economy/IGrindable.h"
 #include "economy/INeedCurrency.h"
+#include "oxygen/Circle.h"
+#include "oxygen/CircleManager.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/render/scene/ParticleEmitter.h"
@@ -40,6 +43,35 @@ glm::quat Nlerp(glm::quat _A, const glm::quat& _B, float _T)
     return glm::normalize(_A * (1.f - _T) + _B * _T);
 }
 } // namespace
+
+// --- Each frame ----------------------------------------------------------------------------------
+
+void Player::Update()
+{
+    if (!m_IsPlaying)
+        return;
+    const glm::vec3 position = GetGameObject()->GetPosition();
+    if (m_IsOnBonusSpot && !m_BonusSpot)
+    {
+        m_IsOnBonusSpot = false;
+        if (!m_IsGoldenSuit)
+            SetLifeBarVisible(true);
+    }
+    const CircleManager* circles = m_CircleManager.Get();
+    if (Circle* bubble = m_Bubble.Get())
+        if (!circles || !circles->IsPositionInside(position, -m_BubbleRadius - circles->m_FogOffset))
+            bubble->SetRadius(m_BubbleRadius);
+    if (m_State == State::NOTHING || m_State == State::DIE)
+        return;
+
+    NeedLoop();
+    CollectLoop();
+    AttackLoop();
+    GrindLoop();
+
+    if (!m_IsGoldenSuit)
+        Breathe();
+}
 
 // --- Contacts ----------------------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "player/PlayerStack.h"
 
 #include "bonus/BonusManager.h"
+#include "camera/TextEffect.h"
 #include "economy/CurrencyData.h"
 #include "frame/SaveManager.h"
 #include "platform/content/Reflect.h"

@@ -1,6 +1,6 @@
 // What the carried stack reports to and reads from, above the player: the in-game HUD
-// (ProgressionView), the desk's shop (DeskView), the level (Level) and the floating text effect
-// (TextEffect) implement these. The stack finds them in the scene and never includes them.
+// (ProgressionView), the desk's shop (DeskView) and the level (Level) implement these. The stack
+// finds them in the scene and never includes them.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -38,12 +38,4 @@ class ILevelCurrencies
 public:
     virtual ~ILevelCurrencies() = default;
     virtual const std::vector<const CurrencyData*>& GetLevelCurrencies() const = 0;
-};
-
-// A floating text shown once.
-class ITextEffect
-{
-public:
-    virtual ~ITextEffect() = default;
-    virtual void Play(const std::string& _Value, const glm::vec4& _Color) = 0;
 };

@@ -3,6 +3,7 @@
 #include "oxygen/CircleManager.h"
 #include "platform/content/Reflect.h"
 #include "platform/content/Registry.h"
+#include "platform/core/GameObject.h"
 
 REGISTER_COMPONENT(Revivable);
 
@@ -15,6 +16,11 @@ void Revivable::Awake()
 {
     if (CircleManager* circles = CircleManager::Instance())
         circles->RegisterRevivable(this);
+}
+
+glm::vec3 Revivable::GetRevivePosition() const
+{
+    return GetGameObject()->GetPosition();
 }
 
 void Revivable::Init(bool _IsRevived)

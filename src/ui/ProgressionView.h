@@ -16,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "player/PlayerLinks.h"
 #include "player/StackLinks.h"
 #include "ui/View.h"
 
@@ -35,7 +36,7 @@ class MainCamera;
 class Pulse;
 class RVBonusData;
 
-class ProgressionView : public View<ProgressionView>, public IStackHud
+class ProgressionView : public View<ProgressionView>, public IStackHud, public IPlayerHud
 {
 public:
     struct CurrencyStruct
@@ -114,7 +115,7 @@ public:
 
     // --- Buttons and arrows -----------------------------------------------------------------------
     // The buttons take touches only while enabled.
-    void EnableButtons(bool _Enable);
+    void EnableButtons(bool _Enable) override;
     bool AreButtonsEnabled() const { return m_ButtonsEnabled; }
     void EnableDeskArrow(bool _Enable);
     void EnableZoomArrow(bool _Enable);

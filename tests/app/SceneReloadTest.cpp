@@ -2,7 +2,7 @@
 
 #include "bonus/AdManager.h"
 #include "frame/FSMManager.h"
-#include "frame/GameManager.h"
+#include "game/GameManager.h"
 #include "platform/app/AppConfig.h"
 #include "platform/content/Content.h"
 #include "platform/core/Scene.h"

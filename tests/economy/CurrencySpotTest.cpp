@@ -1,6 +1,8 @@
 #include "economy/EconomyFixture.h"
 
 #include "economy/CurrencySpot.h"
+#include "oxygen/Circle.h"
+#include "oxygen/CircleManager.h"
 #include "platform/core/Math.h"
 
 #include <cmath>
@@ -24,12 +26,16 @@ protected:
     FakeOxygen* m_Oxygen = nullptr;
     const glm::vec3 c_Where{10.f, 0.f, 0.f};
 
-    void LaunchSpot(int _Count, bool _InOxygen = false)
+    // The oxygen is a stand-in, or with _RealCircle the game's circle registry holding one circle.
+    void LaunchSpot(int _Count, bool _InOxygen = false, float _RealCircle = -1.f)
     {
         Launch(
             [&]
             {
-                m_Oxygen = Add<FakeOxygen>("CircleManager");
+                if (_RealCircle >= 0.f)
+                    AddRealCircle(_RealCircle);
+                else
+                    m_Oxygen = Add<FakeOxygen>("CircleManager");
                 if (_InOxygen)
                     m_Oxygen->m_Circles.push_back({c_Where + glm::vec3(3, 0, 0), 4.f});
                 GameObject* object = Create("Spot");
@@ -47,6 +53,16 @@ protected:
             });
         Step(1, c_Dt);
     }
+    void AddRealCircle(float _Radius)
+    {
+        Add<CircleManager>("CircleManager");
+        GameObject* bubble = Create("Bubble");
+        bubble->SetPosition(c_Where + glm::vec3(3, 0, 0));
+        m_Circle = bubble->AddComponent<Circle>();
+        m_Circle->Init(false, false);
+        m_Circle->SetRadius(_Radius);
+    }
+    Circle* m_Circle = nullptr;
     Currency* Piece(size_t _Index) const { return m_Spot->GetCurrencies().at(_Index).Get(); }
     void ExpectRing(size_t _Count) const
     {
@@ -156,4 +172,19 @@ TEST_F(CurrencySpotTest, OxygenReachingAWaitingSpotStopsItForGood)
     Step(40, c_Dt);
     EXPECT_EQ(m_Spot->GetState(), CurrencySpot::State::NOTHING);
     EXPECT_EQ(CountObjects("Asteroid"), 0);
+}
+
+TEST_F(CurrencySpotTest, AsksTheRealCircleRegistry)
+{
+    LaunchSpot(5, false, 4.f);
+    EXPECT_EQ(m_Spot->GetState(), CurrencySpot::State::NOTHING) << "a spot inside a circle makes no pieces";
+    EXPECT_TRUE(m_Spot->GetCurrencies().empty());
+
+    LaunchSpot(3, false, 1.f);
+    ASSERT_EQ(m_Spot->GetState(), CurrencySpot::State::GENERATED);
+    Piece(0)->Collect();
+    Piece(1)->Collect();
+    m_Circle->SetRadius(4.f); // the circle grows over the waiting spot
+    Step(9, c_Dt);
+    EXPECT_EQ(m_Spot->GetState(), CurrencySpot::State::NOTHING);
 }

@@ -6,6 +6,7 @@
 #include "SceneFixture.h"
 #include "TempDir.h"
 
+#include "camera/TextEffect.h"
 #include "economy/Currency.h"
 #include "economy/CurrencyData.h"
 #include "economy/EconomyLinks.h"

@@ -5,8 +5,8 @@
 #include "TempDir.h"
 
 #include "frame/FSMManager.h"
-#include "frame/GameManager.h"
 #include "frame/SaveManager.h"
+#include "game/GameManager.h"
 #include "platform/app/AppConfig.h"
 #include "platform/content/Content.h"
 

@@ -1,4 +1,4 @@
-#include "bonus/BonusFeedbacksView.h"
+#include "ui/BonusFeedbacksView.h"
 
 #include "platform/content/Registry.h"
 #include "player/Player.h"

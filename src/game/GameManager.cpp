@@ -1,4 +1,4 @@
-#include "frame/GameManager.h"
+#include "game/GameManager.h"
 
 #include "bonus/AdManager.h"
 #include "camera/MainCamera.h"

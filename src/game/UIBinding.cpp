@@ -1,9 +1,9 @@
-#include "ui/UIBinding.h"
+#include "game/UIBinding.h"
 
-#include "bonus/BonusFeedbacksView.h"
 #include "frame/FSMManager.h"
 #include "frame/SaveManager.h"
 #include "platform/content/Registry.h"
+#include "ui/BonusFeedbacksView.h"
 #include "ui/MainMenuView.h"
 #include "ui/ProgressionView.h"
 #include "ui/ResultViews.h"

@@ -1,4 +1,4 @@
-// The astronaut's reactions to other systems: game phases, the desk, upgrades, bonuses, blocking.
+// The other systems driving the astronaut: game phases, the desk, upgrades, bonuses, blocking.
 #include "player/Player.h"
 
 #include "bonus/RVBonusData_Chest.h"
@@ -13,8 +13,8 @@
 #include "platform/physics/Colliders.h"
 #include "platform/render/scene/MaterialAsset.h"
 #include "platform/render/scene/MeshRenderer.h"
+#include "player/PlayerLinks.h"
 #include "player/PlayerStack.h"
-#include "ui/ProgressionView.h"
 #include "upgrades/DeskManager.h"
 #include "upgrades/Desk_Character.h"
 #include "upgrades/UpgradeData.h"
@@ -52,7 +52,7 @@ void Player::OnGamePhaseChanged(GamePhase, GamePhase _NewPhase)
 // pan, not showing off its golden suit.
 void Player::RefreshButtons()
 {
-    if (ProgressionView* hud = m_ProgressionView.Get())
+    if (IPlayerHud* hud = m_Hud.Get())
         hud->EnableButtons(!m_IsOnDesk && !m_IsBlocked && !m_IsInSuitShow);
 }
 

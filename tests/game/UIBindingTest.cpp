@@ -3,13 +3,13 @@
 // main menu with its play button working.
 #include "ui/ScreensFixture.h"
 
-#include "bonus/BonusFeedbacksView.h"
+#include "game/UIBinding.h"
 #include "platform/app/StateDump.h"
+#include "ui/BonusFeedbacksView.h"
 #include "ui/MainMenuView.h"
 #include "ui/ProgressionView.h"
 #include "ui/ResultViews.h"
 #include "ui/SettingsView.h"
-#include "ui/UIBinding.h"
 
 using namespace Engine;
 
