@@ -14,23 +14,23 @@ using namespace Engine;
 
 void CircleManager::Reflect(Reflector& _R)
 {
-    _R.Field("m_PerimeterOffset", m_PerimeterOffset);
+    _R.Field("m_PerimeterOffset", m_Look.m_PerimeterOffset);
     _R.Field("m_SafeAngle", m_SafeAngle);
-    _R.Field("m_BorderHeight", m_BorderHeight);
-    _R.Field("m_BorderUnderHeight", m_BorderUnderHeight);
-    _R.Field("m_BorderThickness", m_BorderThickness);
-    _R.Field("m_FogOffset", m_FogOffset);
-    _R.Field("m_FogBorderThickness", m_FogBorderThickness);
-    _R.Field("m_CircleMaterial", m_CircleMaterial);
-    _R.Field("m_BorderMaterial", m_BorderMaterial);
+    _R.Field("m_BorderHeight", m_Look.m_BorderHeight);
+    _R.Field("m_BorderUnderHeight", m_Look.m_BorderUnderHeight);
+    _R.Field("m_BorderThickness", m_Look.m_BorderThickness);
+    _R.Field("m_FogOffset", m_Look.m_FogOffset);
+    _R.Field("m_FogBorderThickness", m_Look.m_FogBorderThickness);
+    _R.Field("m_CircleMaterial", m_Look.m_CircleMaterial);
+    _R.Field("m_BorderMaterial", m_Look.m_BorderMaterial);
 }
 
 std::string CircleManager::Validate() const
 {
-    if (!(m_PerimeterOffset > 0.f))
+    if (!(m_Look.m_PerimeterOffset > 0.f))
         return "m_PerimeterOffset must be above 0";
-    if (m_BorderHeight < 0.f || m_BorderUnderHeight < 0.f || m_BorderThickness < 0.f ||
-        m_FogBorderThickness < 0.f)
+    if (m_Look.m_BorderHeight < 0.f || m_Look.m_BorderUnderHeight < 0.f || m_Look.m_BorderThickness < 0.f ||
+        m_Look.m_FogBorderThickness < 0.f)
         return "the border heights and thicknesses cannot be negative";
     return {};
 }
@@ -63,7 +63,7 @@ void CircleManager::Clear()
 {
     m_Circles.clear();
     m_Working.clear();
-    m_Outline.Refresh({}, nullptr, {m_PerimeterOffset, m_SafeAngle});
+    m_Outline.Refresh({}, nullptr, {m_Look.m_PerimeterOffset, m_SafeAngle});
     m_Models.Clear();
 }
 
@@ -117,11 +117,8 @@ void CircleManager::Refresh()
                   playerCircle->m_IsActive};
         m_Drawn.push_back(playerCircle);
     }
-    m_Outline.Refresh(m_Working, playerCircle ? &player : nullptr, {m_PerimeterOffset, m_SafeAngle});
-    const CircleModels::Settings look{m_PerimeterOffset, m_BorderHeight,  m_BorderUnderHeight,
-                                      m_BorderThickness, m_FogOffset,     m_FogBorderThickness,
-                                      m_CircleMaterial,  m_BorderMaterial};
-    m_Models.Refresh(*GetGameObject(), look, m_Outline.GetArcGroups(), m_Drawn);
+    m_Outline.Refresh(m_Working, playerCircle ? &player : nullptr, {m_Look.m_PerimeterOffset, m_SafeAngle});
+    m_Models.Refresh(*GetGameObject(), m_Look, m_Outline.GetArcGroups(), m_Drawn);
 }
 
 REGISTER_STATE_SECTION(circles,

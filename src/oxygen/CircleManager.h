@@ -18,26 +18,15 @@
 
 class ICircleRevivable;
 
-namespace Engine
-{
-class MaterialAsset;
-}
-
 class CircleManager : public SingletonMB<CircleManager>, public IOxygenArea
 {
 public:
     using ArcGroup = CircleOutline::ArcGroup;
 
-    // Authored.
-    float m_PerimeterOffset = 2.f;
+    // Authored: the look of the generated objects (its fields are authored on this component), and
+    // the outline's angle margin.
+    CircleModels::Settings m_Look;
     float m_SafeAngle = 0.1f;
-    float m_BorderHeight = 1.2f;
-    float m_BorderUnderHeight = 0.5f;
-    float m_BorderThickness = 0.2f;
-    float m_FogOffset = 3.f;
-    float m_FogBorderThickness = 2.f;
-    const Engine::MaterialAsset* m_CircleMaterial = nullptr;
-    const Engine::MaterialAsset* m_BorderMaterial = nullptr;
 
     void RegisterCircle(Circle* _Circle);
     void UnregisterCircle(Circle* _Circle);

@@ -59,7 +59,7 @@ void Player::Update()
     }
     const CircleManager* circles = m_CircleManager.Get();
     if (Circle* bubble = m_Bubble.Get())
-        if (!circles || !circles->IsPositionInside(position, -m_BubbleRadius - circles->m_FogOffset))
+        if (!circles || !circles->IsPositionInside(position, -m_BubbleRadius - circles->m_Look.m_FogOffset))
             bubble->SetRadius(m_BubbleRadius);
     if (m_State == State::NOTHING || m_State == State::DIE)
         return;

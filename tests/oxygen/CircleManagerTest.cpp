@@ -22,8 +22,8 @@ protected:
     void MakeManager()
     {
         m_Manager = Create("CircleManager")->AddComponent<CircleManager>();
-        m_Manager->m_CircleMaterial = &m_DiscMaterial;
-        m_Manager->m_BorderMaterial = &m_WallMaterial;
+        m_Manager->m_Look.m_CircleMaterial = &m_DiscMaterial;
+        m_Manager->m_Look.m_BorderMaterial = &m_WallMaterial;
     }
     Circle* AddCircle(glm::vec3 _At, float _Radius, bool _Player = false, bool _Passive = false)
     {
