@@ -17,8 +17,8 @@ namespace
 {
 // Bottom to top: each folder may include the ones before it. Keep in step with README's layout table.
 constexpr std::array<std::string_view, 16> c_GameLayers = {
-    "frame",  "services", "economy", "camera",  "oxygen", "revival", "upgrades", "production",
-    "combat", "bonus",    "player",  "workers", "goals",  "meta",    "ui",       "game"};
+    "frame",  "services", "camera", "economy", "oxygen", "revival", "upgrades", "production",
+    "combat", "bonus",    "player", "workers", "goals",  "meta",    "ui",       "game"};
 
 int LayerOf(std::string_view _Folder)
 {
