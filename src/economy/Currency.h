@@ -47,7 +47,8 @@ public:
     void SetTimeout(float _Seconds);
     void EnableBase(bool _Enabled);
     void SetInteractable(bool _Interactable);
-    // Marks it collected, plays the collect effect and raises onCollected; the caller then calls Destroy.
+    // Marks it collected, plays the collect effect and raises onCollected; the caller then destroys
+    // the piece's scene object.
     virtual void Collect();
     void SetCollected();
     // Flies along an arc to a fixed world position; _OnArrived comes one frame after it gets there.
