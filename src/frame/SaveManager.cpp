@@ -53,7 +53,7 @@ void SaveManager::Awake()
     const Engine::DataFolderLock& lock = m_Files->Lock();
     if (lock.IsHeldElsewhere())
         Engine::Log::Error("[SaveManager] " + lock.Message() +
-                           ": this one plays on without storing anything" + " | Stack : " + StackOf("Awake"));
+                           ": this one plays on without storing anything | Stack : " + StackOf("Awake"));
     else if (!lock.IsHeld())
         Engine::Log::Warning("[SaveManager] " + lock.Message());
     // Each file on its own: a damaged player file must not leave the level file uncached.

@@ -130,20 +130,22 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& _Folder)
     }
 
     const std::filesystem::path file = _Folder / c_LockFileName;
+    const auto unguarded = [&file](const char* _What)
+    {
+        return std::string(_What) + " " + file.string() + " (" + std::strerror(errno) +
+               "): nothing keeps another instance of the game from storing into the same folder";
+    };
     auto held = std::make_shared<Held>(::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (held->m_File.Get() < 0)
     {
-        m_Message = "Cannot open the lock file " + file.string() + " (" + std::strerror(errno) +
-                    "): nothing keeps another instance of the game from storing into the same folder";
+        m_Message = unguarded("Cannot open the lock file");
         return;
     }
     if (::flock(held->m_File.Get(), LOCK_EX | LOCK_NB) != 0)
     {
         m_HeldElsewhere = errno == EWOULDBLOCK;
         m_Message = m_HeldElsewhere ? "Another instance of the game uses the data folder " + _Folder.string()
-                                    : "Cannot lock " + file.string() + " (" + std::strerror(errno) +
-                                          "): nothing keeps another instance of the game from storing into "
-                                          "the same folder";
+                                    : unguarded("Cannot lock");
         return;
     }
     m_Held = std::move(held);
