@@ -23,6 +23,8 @@ using Char = char;
 using Ubyte = unsigned char;
 using Sizeiptr = std::ptrdiff_t;
 using Intptr = std::intptr_t;
+using Uint64 = std::uint64_t;
+using Sync = void*; // GLsync: an opaque pointer
 } // namespace Gl
 
 // Returns the address of a GL function by name, or null.
@@ -97,7 +99,10 @@ using GlProcLoader = void* (*)(const char* _Name);
     X(GenRenderbuffers, void, (Gl::Sizei, Gl::Uint*))                                                        \
     X(DeleteRenderbuffers, void, (Gl::Sizei, const Gl::Uint*))                                               \
     X(BindRenderbuffer, void, (Gl::Enum, Gl::Uint))                                                          \
-    X(RenderbufferStorage, void, (Gl::Enum, Gl::Enum, Gl::Sizei, Gl::Sizei))
+    X(RenderbufferStorage, void, (Gl::Enum, Gl::Enum, Gl::Sizei, Gl::Sizei))                                 \
+    X(FenceSync, Gl::Sync, (Gl::Enum, Gl::Bitfield))                                                         \
+    X(ClientWaitSync, Gl::Enum, (Gl::Sync, Gl::Bitfield, Gl::Uint64))                                        \
+    X(DeleteSync, void, (Gl::Sync))
 
 struct GlApi
 {
