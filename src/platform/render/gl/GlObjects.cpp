@@ -66,8 +66,14 @@ GlFence GlFence::Insert(const GlApi& _Gl)
 
 Gl::Enum GlFence::Wait(Gl::Uint64 _TimeoutNs) const
 {
-    return m_Sync ? m_Gl->ClientWaitSync(m_Sync, GL_SYNC_FLUSH_COMMANDS_BIT, _TimeoutNs)
-                  : GL_ALREADY_SIGNALED;
+    if (!m_Sync)
+        return GL_ALREADY_SIGNALED;
+#ifdef __EMSCRIPTEN__
+    return m_Gl->ClientWaitSync(m_Sync, GL_SYNC_FLUSH_COMMANDS_BIT, Gl::Uint(_TimeoutNs),
+                                Gl::Uint(_TimeoutNs >> 32));
+#else
+    return m_Gl->ClientWaitSync(m_Sync, GL_SYNC_FLUSH_COMMANDS_BIT, _TimeoutNs);
+#endif
 }
 
 void GlFence::Reset()
