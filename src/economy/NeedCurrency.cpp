@@ -6,7 +6,6 @@
 #include "frame/SaveManager.h"
 #include "platform/content/Reflect.h"
 #include "platform/content/Registry.h"
-#include "platform/core/Log.h"
 
 #include <nlohmann/json.hpp>
 
@@ -76,27 +75,17 @@ void NeedCurrency::Awake()
 
 void NeedCurrency::CreatePanel()
 {
-    if (!m_CurrencyUIPrefab)
-        return;
-    GameObject* object = Instantiate(m_CurrencyUIPrefab, GetGameObject());
-    WorldCurrencyUI* panel = object->GetComponent<WorldCurrencyUI>();
+    m_CurrencyUI = WorldCurrencyUI::Create(m_CurrencyUIPrefab, GetGameObject(), m_UILocalPos, m_UIOffsets);
+    WorldCurrencyUI* panel = m_CurrencyUI.Get();
     if (!panel)
-    {
-        Log::Error("[NeedCurrency] " + GetGameObject()->GetPath() + ": the panel template " +
-                   m_CurrencyUIPrefab.GetPath() + " has no WorldCurrencyUI");
-        Engine::Destroy(object);
         return;
-    }
-    m_CurrencyUI = panel;
-    object->SetLocalPosition(glm::vec3(0.f));
-    panel->Init(m_UILocalPos, m_UIOffsets);
     for (const Need& need : m_Needs)
     {
         panel->RegisterCurrency(need.m_Data);
         panel->SetCurrency(need.m_Data->GetName(), need.GetRemCount());
         panel->EnableCurrency(need.m_Data->GetName(), !need.IsValidated());
     }
-    object->SetActive(m_IsEnabled);
+    panel->GetGameObject()->SetActive(m_IsEnabled);
 }
 
 WorldCurrencyUI* NeedCurrency::GetCurrencyUI() const

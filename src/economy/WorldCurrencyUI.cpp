@@ -18,6 +18,25 @@ constexpr float c_LineSpacing = 8.f;
 constexpr float c_BackgroundPadding = 24.f;
 } // namespace
 
+WorldCurrencyUI* WorldCurrencyUI::Create(const TemplateRef& _Template, GameObject* _Owner,
+                                         const glm::vec3& _LocalPos, const glm::vec2& _UIOffsets)
+{
+    if (!_Template)
+        return nullptr;
+    GameObject* object = Instantiate(_Template, _Owner);
+    WorldCurrencyUI* panel = object->GetComponent<WorldCurrencyUI>();
+    if (!panel)
+    {
+        Log::Error(_Owner->GetPath() + ": the panel template " + _Template.GetPath() +
+                   " has no WorldCurrencyUI");
+        Engine::Destroy(object);
+        return nullptr;
+    }
+    object->SetLocalPosition(glm::vec3(0.f));
+    panel->Init(_LocalPos, _UIOffsets);
+    return panel;
+}
+
 void WorldCurrencyUI::Reflect(Reflector& _R)
 {
     FollowCamera::Reflect(_R);

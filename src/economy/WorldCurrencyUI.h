@@ -30,6 +30,11 @@ public:
     Engine::TemplateRef m_CurrencyLinePrefab;
     Engine::Ref<Engine::GameObject> m_CurrencyContainer;
 
+    // An instance of _Template as a child of _Owner at local zero, placed with FollowCamera::Init;
+    // null without a template, and (logged) when it has no WorldCurrencyUI.
+    static WorldCurrencyUI* Create(const Engine::TemplateRef& _Template, Engine::GameObject* _Owner,
+                                   const glm::vec3& _LocalPos, const glm::vec2& _UIOffsets);
+
     // Adds a line with the currency's icon. A second currency of the same asset name is refused
     // (false, logged): the lines are keyed by that name.
     bool RegisterCurrency(const CurrencyData* _Currency);
