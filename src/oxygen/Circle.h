@@ -27,6 +27,7 @@ public:
     float GetRadius() const { return m_Radius; }
 
     void Reflect(Engine::Reflector& _R) override;
+    std::string Validate() const override;
     void Awake() override;
     void OnDestroy() override;
 

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace Engine
 {
@@ -13,5 +14,9 @@ class ContentError : public std::runtime_error
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Untrusted text for a message: its first characters, control characters escaped ("\x0a"),
+// and "..." when it was longer.
+std::string CutText(std::string_view _Text, size_t _Max = 80);
 
 } // namespace Engine
