@@ -159,7 +159,7 @@ bool WriteStateDump(const std::string& _Path)
     return bool(out);
 }
 
-// What the run writes at its end goes into a folder that exists: found now, not after every frame.
+// The files written at the end need their folder: a missing one is found before the first frame.
 bool CheckOutputFolder(const char* _Option, const std::string& _Path, std::string& _Error)
 {
     std::filesystem::path folder = std::filesystem::path(_Path).parent_path();

@@ -7,7 +7,8 @@
 // std::string, enums (integer or the ToString name), glm vec2/vec3/vec4 (arrays; vec3/vec4 also
 // "#rrggbb[aa]" colours), glm::quat (Euler degrees), AnimationCurve, std::vector of these, Ref<T>
 // (object path), const T* for data assets (asset path), TemplateRef (template path), and structs
-// with their own Reflect. Unknown fields and wrong types throw ContentError.
+// with their own Reflect. Unknown fields, wrong types and numbers the field cannot hold (an int past
+// its range, an enum number without a name) throw ContentError.
 #pragma once
 
 #include "platform/content/Content.h"
