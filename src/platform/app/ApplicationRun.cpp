@@ -257,7 +257,9 @@ ApplicationRun::ApplicationRun(const CommandLine& _Options, FramePacing _Pacing)
 
     if (!_Options.headless)
     {
-        s.window = Window::Create();
+        WindowSettings settings;
+        settings.m_Title = GetAppConfig().windowTitle;
+        s.window = Window::Create(settings);
         if (!s.window)
         {
             Log::Error("No window could be opened (run with --headless to play without one)");
@@ -281,7 +283,7 @@ ApplicationRun::ApplicationRun(const CommandLine& _Options, FramePacing _Pacing)
     s.render = s.scene->onRender.Subscribe([&s] { s.Render(); });
     try
     {
-        s.scene->LoadScene("Game");
+        s.scene->LoadScene(GetAppConfig().firstScene);
     }
     catch (const ContentError& _E)
     {
