@@ -72,13 +72,30 @@ TEST(HeadlessRunTest, BadOptionAndBrokenContentStopWithAMessage)
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.output.find("usage: airlands"), std::string::npos);
 
-    TempDir content, data;
-    content.Write("scenes/Game.json", R"({"objects": [{"name": "X", "components": [{"type": "Nothing"}]}]})");
-    ProgramResult broken = RunProgram("--headless --frames 2 --content " + content.Path().string() +
-                                      " --save-dir " + data.Path().string());
-    EXPECT_EQ(broken.status, 1);
-    EXPECT_NE(broken.output.find("scenes/Game.json: X: unknown component \"Nothing\""), std::string::npos)
-        << broken.output;
+    struct Case
+    {
+        const char* file;
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"scenes/Game.json", R"({"objects": [{"name": "X", "components": [{"type": "Nothing"}]}]})",
+         "scenes/Game.json: X: unknown component \"Nothing\""},
+        {"assets/Sprites/Icons.json",
+         R"({"type": "SpriteSet", "m_Sprites": [{"m_Name": "Gear", "m_Glyph": "g"}]})",
+         "assets/Sprites/Icons.json: SpriteSet Sprites/Icons.m_Sprites[0]: m_Glyph: \"g\" is not a "
+         "hexadecimal"},
+    };
+    for (const Case& c : cases)
+    {
+        TempDir content, data;
+        content.Write("scenes/Game.json", R"({"objects": []})");
+        content.Write(c.file, c.json);
+        ProgramResult broken = RunProgram("--headless --frames 2 --content " + content.Path().string() +
+                                          " --save-dir " + data.Path().string());
+        EXPECT_EQ(broken.status, 1) << c.file;
+        EXPECT_NE(broken.output.find(c.message), std::string::npos) << broken.output;
+    }
 }
 
 TEST(HeadlessRunTest, SigtermQuitsPolitelyAndStoresTheSaves)

@@ -19,6 +19,7 @@
 #include "platform/save/DataFolder.h"
 #include "platform/save/SaveError.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Sprites.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UIRect.h"
 
@@ -283,6 +284,7 @@ ApplicationRun::ApplicationRun(const CommandLine& _Options, FramePacing _Pacing)
     s.render = s.scene->onRender.Subscribe([&s] { s.Render(); });
     try
     {
+        UI::Sprites::LoadContentSets();
         s.scene->LoadScene(GetAppConfig().firstScene);
     }
     catch (const ContentError& _E)
