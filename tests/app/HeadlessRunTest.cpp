@@ -101,6 +101,10 @@ TEST(HeadlessRunTest, BadOptionAndBrokenContentStopWithAMessage)
          "templates/L.json: L: SphereCollider: m_Radius: must not be negative"},
         {"assets/Levels/L1.json", R"({"type": "LevelData", "m_LevelPrefab": )",
          "assets/Levels/L1.json:1:40: bad JSON"},
+        {"assets/Sprites/Icons.json",
+         R"({"type": "SpriteSet", "m_Sprites": [{"m_Name": "Gear", "m_Glyph": "g"}]})",
+         "assets/Sprites/Icons.json: SpriteSet Sprites/Icons.m_Sprites[0]: m_Glyph: \"g\" is not a "
+         "hexadecimal"},
     };
     for (const Case& c : cases)
     {

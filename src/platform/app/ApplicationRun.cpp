@@ -20,6 +20,7 @@
 #include "platform/save/DataFolder.h"
 #include "platform/save/SaveError.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Sprites.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UIRect.h"
 
@@ -285,7 +286,9 @@ ApplicationRun::ApplicationRun(const CommandLine& _Options, FramePacing _Pacing)
 
     if (!_Options.headless)
     {
-        s.window = Window::Create();
+        WindowSettings settings;
+        settings.m_Title = GetAppConfig().windowTitle;
+        s.window = Window::Create(settings);
         if (!s.window)
         {
             Log::Error("No window could be opened (run with --headless to play without one)");
@@ -309,7 +312,8 @@ ApplicationRun::ApplicationRun(const CommandLine& _Options, FramePacing _Pacing)
     s.render = s.scene->onRender.Subscribe([&s] { s.Render(); });
     try
     {
-        s.scene->LoadScene("Game");
+        UI::Sprites::LoadContentSets();
+        s.scene->LoadScene(GetAppConfig().firstScene);
     }
     catch (const ContentError& _E)
     {
