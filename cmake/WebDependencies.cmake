@@ -55,10 +55,12 @@ add_library(OpenAL::OpenAL INTERFACE IMPORTED)
 target_link_options(OpenAL::OpenAL INTERFACE -lopenal)
 
 # Every program is a page: WebGL2 only, the saves in IndexedDB, and the entry points the page
-# and the browser test call.
+# and the browser test call. The stack cannot grow in wasm: it is set to the desktop's 8 MB rather
+# than left to the toolchain's default (emscripten 3.1.6 names it TOTAL_STACK, later ones STACK_SIZE).
 set(_web_saves ${PROJECT_SOURCE_DIR}/src/platform/app/WebSaves.js)
 add_link_options(
-  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -lidbfs.js "SHELL:--js-library ${_web_saves}"
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=8388608
+  -lidbfs.js "SHELL:--js-library ${_web_saves}"
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   -sEXPORTED_FUNCTIONS=_main,_airlands_start,_airlands_page_hide,_airlands_state_dump)
 

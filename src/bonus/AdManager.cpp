@@ -40,6 +40,11 @@ void AdManager::Awake()
 
 void AdManager::Update()
 {
+    std::vector<RVRequest> refused;
+    refused.swap(m_Refused);
+    for (const RVRequest& request : refused)
+        request.Answer(false);
+
     m_RemainingTimeBeforeFS -= Time::Delta();
     if (m_RemainingTimeBeforeFS <= 0.f)
     {
@@ -51,17 +56,32 @@ void AdManager::Update()
 void AdManager::ShowRV(const std::string& _RVName, std::function<void()> _OnRVDisplayed,
                        std::function<void()> _OnRVFailed, Ref<Component> _Owner)
 {
-    m_OnRVDisplayed = std::move(_OnRVDisplayed);
-    m_OnRVFailed = std::move(_OnRVFailed);
-    m_Owner = _Owner;
-    m_HasOwner = !_Owner.GetId().IsNull();
+    RVRequest request{std::move(_OnRVDisplayed), std::move(_OnRVFailed), _Owner, !_Owner.GetId().IsNull()};
     m_RemainingTimeBeforeFS = std::max(m_RemainingTimeBeforeFS, m_FSDelay);
+    if (m_Pending)
+    {
+        Log::Info("[AdManager] " + _RVName + " fails: another rewarded video is not answered yet");
+        m_Refused.push_back(std::move(request));
+        return;
+    }
+    m_Pending = std::move(request);
     Ads::ShowRewardedVideo(_RVName);
 }
 
-bool AdManager::OwnerGone() const
+std::optional<AdManager::RVRequest> AdManager::TakePending()
 {
-    return m_HasOwner && !m_Owner;
+    std::optional<RVRequest> pending;
+    pending.swap(m_Pending);
+    return pending;
+}
+
+void AdManager::RVRequest::Answer(bool _Rewarded) const
+{
+    if (m_HasOwner && !m_Owner)
+        return;
+    const std::function<void()>& callback = _Rewarded ? m_OnRVDisplayed : m_OnRVFailed;
+    if (callback)
+        callback();
 }
 
 void AdManager::OnBannerAdLoadedEvent(const Ads::AdInfo& _AdInfo)
@@ -73,13 +93,13 @@ void AdManager::OnBannerAdLoadedEvent(const Ads::AdInfo& _AdInfo)
 void AdManager::OnRewardedVideoAdRewardedEvent(const Ads::VideoReward&, const Ads::AdInfo& _AdInfo)
 {
     Log::Info("OnRewardedVideoAdRewardedEvent " + Describe(_AdInfo));
-    if (m_OnRVDisplayed && !OwnerGone())
-        m_OnRVDisplayed();
+    if (std::optional<RVRequest> request = TakePending())
+        request->Answer(true);
 }
 
 void AdManager::onRewardedVideoAdShowFailedEvent(const Ads::AdInfo& _AdInfo)
 {
     Log::Info("onRewardedVideoAdShowFailedEvent " + Describe(_AdInfo));
-    if (m_OnRVFailed && !OwnerGone())
-        m_OnRVFailed();
+    if (std::optional<RVRequest> request = TakePending())
+        request->Answer(false);
 }

@@ -8,6 +8,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 using namespace Engine;
@@ -19,6 +21,11 @@ namespace
 const glm::vec3 c_Up(0.f, 1.f, 0.f);
 const glm::quat c_Identity(1.f, 0.f, 0.f, 0.f);
 } // namespace
+
+void Currency::WriteState(nlohmann::json& _Entry) const
+{
+    _Entry["currency"] = m_CurrencyData ? nlohmann::json(m_CurrencyData->m_SaveKey) : nlohmann::json(nullptr);
+}
 
 void Currency::Reflect(Reflector& _R)
 {

@@ -4,6 +4,7 @@
 // its position that it was collected, so it stays gone when the level is loaded again.
 #pragma once
 
+#include "frame/IStateObject.h"
 #include "platform/content/Content.h"
 #include "platform/core/Curve.h"
 #include "platform/core/Event.h"
@@ -15,7 +16,7 @@
 class CurrencyData;
 class SaveManager;
 
-class Currency : public Engine::Component
+class Currency : public Engine::Component, public IStateObject
 {
 public:
     static constexpr const char* c_CollectSaveKey = "CurrencyCollected";
@@ -46,7 +47,8 @@ public:
     void SetTimeout(float _Seconds);
     void EnableBase(bool _Enabled);
     void SetInteractable(bool _Interactable);
-    // Marks it collected, plays the collect effect and raises onCollected; the caller then calls Destroy.
+    // Marks it collected, plays the collect effect and raises onCollected; the caller then destroys
+    // the piece's scene object.
     virtual void Collect();
     void SetCollected();
     // Flies along an arc to a fixed world position; _OnArrived comes one frame after it gets there.
@@ -56,6 +58,11 @@ public:
     void Destroy();
     bool IsCollected() const { return m_IsCollected; }
     bool IsPassive() const { return m_IsPassive; }
+
+    // --- IStateObject: a piece lying in the world ------------------------------------------------
+    const char* GetStateKind() const override { return "Currency"; }
+    void WriteState(nlohmann::json& _Entry) const override;
+    bool IsListedInState() const override { return !m_IsPassive && !m_IsCollected; }
 
     void Reflect(Engine::Reflector& _R) override;
     std::string Validate() const override;

@@ -10,6 +10,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 
+#include <nlohmann/json.hpp>
+
 using namespace Engine;
 
 REGISTER_COMPONENT(CurrencySpot);
@@ -25,6 +27,31 @@ glm::vec3 Heading(float _Degrees)
     return EulerDegrees({0.f, _Degrees, 0.f}) * glm::vec3(0.f, 0.f, 1.f);
 }
 } // namespace
+
+namespace
+{
+const char* ToString(CurrencySpot::State _State)
+{
+    switch (_State)
+    {
+    case CurrencySpot::State::NOTHING:
+        return "NOTHING";
+    case CurrencySpot::State::WAITING:
+        return "WAITING";
+    case CurrencySpot::State::GENERATING:
+        return "GENERATING";
+    case CurrencySpot::State::GENERATED:
+        return "GENERATED";
+    }
+    return "?";
+}
+} // namespace
+
+void CurrencySpot::WriteState(nlohmann::json& _Entry) const
+{
+    _Entry["currency"] = m_CurrencyData ? nlohmann::json(m_CurrencyData->m_SaveKey) : nlohmann::json(nullptr);
+    _Entry["state"] = ToString(m_State);
+}
 
 void CurrencySpot::Reflect(Reflector& _R)
 {

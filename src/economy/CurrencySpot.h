@@ -3,6 +3,7 @@
 // new batch. A spot that the oxygen area covers makes no more pieces.
 #pragma once
 
+#include "frame/IStateObject.h"
 #include "platform/content/Content.h"
 #include "platform/core/Curve.h"
 #include "platform/core/Event.h"
@@ -17,7 +18,7 @@ class Currency;
 class CurrencyData;
 class IOxygenArea;
 
-class CurrencySpot : public Engine::Component
+class CurrencySpot : public Engine::Component, public IStateObject
 {
 public:
     enum class State
@@ -43,6 +44,10 @@ public:
     int32_t GetCollectedCount() const { return m_CollectedCount; }
     // The pieces of the current batch, in creation order (absent once destroyed).
     const std::vector<Engine::Ref<Currency>>& GetCurrencies() const { return m_Currencies; }
+
+    // --- IStateObject ----------------------------------------------------------------------------
+    const char* GetStateKind() const override { return "CurrencySpot"; }
+    void WriteState(nlohmann::json& _Entry) const override;
 
     void Reflect(Engine::Reflector& _R) override;
     std::string Validate() const override;

@@ -14,4 +14,6 @@ public:
     virtual const char* GetStateKind() const = 0;
     // Adds the kind's own fields to _Entry.
     virtual void WriteState(nlohmann::json& _Entry) const = 0;
+    // False while the object is not worth listing (a piece held or flying is not lying in the world).
+    virtual bool IsListedInState() const { return true; }
 };

@@ -6,7 +6,9 @@
 #include "platform/core/Time.h"
 #include "platform/save/DateText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 REGISTER_COMPONENT(SaveManager);
@@ -48,6 +50,12 @@ void SaveManager::Awake()
     m_IsLevelEnding = false;
     m_LastStoreTime = Engine::Time::Now();
     m_Files = std::make_unique<Engine::SaveFiles>(Engine::GetAppConfig().dataFolder);
+    const Engine::DataFolderLock& lock = m_Files->Lock();
+    if (lock.IsHeldElsewhere())
+        Engine::Log::Error("[SaveManager] " + lock.Message() +
+                           ": this one plays on without storing anything | Stack : " + StackOf("Awake"));
+    else if (!lock.IsHeld())
+        Engine::Log::Warning("[SaveManager] " + lock.Message());
     // Each file on its own: a damaged player file must not leave the level file uncached.
     CacheFile(c_PlayerFile, m_PlayerFileSettings);
     CacheFile(c_LevelFile, m_LevelFileSettings);
@@ -55,16 +63,19 @@ void SaveManager::Awake()
 
 void SaveManager::CacheFile(const char* _Path, std::optional<Engine::SaveSettings>& _Settings)
 {
+    std::string problem;
     try
     {
         _Settings = m_Files->SettingsFor(_Path);
-        m_Files->CacheFile(_Path);
+        problem = m_Files->CacheFile(_Path).m_Message;
     }
     catch (const std::exception& _E)
     {
-        Engine::Log::Error(std::string("[SaveManager] Error when cache at start : ") + _E.what() +
-                           " | Stack : " + StackOf("Awake"));
+        problem = _E.what();
     }
+    if (!problem.empty())
+        Engine::Log::Error("[SaveManager] Error when cache at start : " + problem +
+                           " | Stack : " + StackOf("Awake"));
 }
 
 // --- Reading -----------------------------------------------------------------------------------
@@ -87,9 +98,22 @@ T SaveManager::Read(const std::optional<Engine::SaveSettings>& _File, const std:
     }
 }
 
+template <class T>
+T SaveManager::ReadInRange(const std::optional<Engine::SaveSettings>& _File, const std::string& _Key,
+                           T _Default, T _Min, T _Max) const
+{
+    const T value = Read<T>(_File, _Key, _Default);
+    if (value >= _Min && value <= _Max)
+        return value;
+    const T clamped = std::clamp(value, _Min, _Max);
+    Engine::Log::Error("[SaveManager] Error when loading [ " + _Key + " ] | the saved " + AsText(value) +
+                       " is out of range, read as " + AsText(clamped));
+    return clamped;
+}
+
 int SaveManager::GetLevel() const
 {
-    return Read<int32_t>(m_PlayerFileSettings, c_LevelSaveKey, 1);
+    return ReadInRange<int32_t>(m_PlayerFileSettings, c_LevelSaveKey, 1, 1, c_MaxLevel);
 }
 bool SaveManager::IsSoundEnabled() const
 {
@@ -109,17 +133,23 @@ bool SaveManager::IsGameplayStarted() const
 }
 float SaveManager::GetGameplayDuration() const
 {
-    return Read<float>(m_PlayerFileSettings, c_GameplayDurationSaveKey, 0.f);
+    return ReadInRange<float>(m_PlayerFileSettings, c_GameplayDurationSaveKey, 0.f, 0.f,
+                              std::numeric_limits<float>::max());
+}
+
+int SaveManager::ReadCount(const std::optional<Engine::SaveSettings>& _File, const std::string& _Key) const
+{
+    return ReadInRange<int32_t>(_File, _Key, 0, 0, std::numeric_limits<int32_t>::max());
 }
 
 int SaveManager::GetCurrency(const std::string& _SaveKey, bool _HardCurrency) const
 {
-    return Read<int32_t>(_HardCurrency ? m_PlayerFileSettings : m_LevelFileSettings, _SaveKey, 0);
+    return ReadCount(_HardCurrency ? m_PlayerFileSettings : m_LevelFileSettings, _SaveKey);
 }
 
 int SaveManager::GetUpgradeLevel(const std::string& _SaveKey) const
 {
-    return Read<int32_t>(m_PlayerFileSettings, _SaveKey, 0);
+    return ReadCount(m_PlayerFileSettings, _SaveKey);
 }
 
 float SaveManager::GetUpgradeBonus(const std::string& _SaveKey) const
@@ -136,13 +166,12 @@ std::string SaveManager::GetObjectHashKey(const glm::vec3& _Position)
 
 int SaveManager::GetObjectState(const std::string& _Key, const glm::vec3& _Position) const
 {
-    return Read<int32_t>(m_LevelFileSettings, _Key + "_" + GetObjectHashKey(_Position), 0);
+    return ReadCount(m_LevelFileSettings, _Key + "_" + GetObjectHashKey(_Position));
 }
 
 int SaveManager::GetObjectCurrencyQuantity(const std::string& _Key, const glm::vec3& _Position) const
 {
-    return Read<int32_t>(m_LevelFileSettings, _Key + "_" + GetObjectHashKey(_Position) + "_CurrencyQuantity",
-                         0);
+    return ReadCount(m_LevelFileSettings, _Key + "_" + GetObjectHashKey(_Position) + "_CurrencyQuantity");
 }
 
 bool SaveManager::IsGoalReached(const std::string& _GoalName) const
@@ -280,19 +309,27 @@ void SaveManager::SetLastDateTime(DateTime _DateTime)
     SaveToPlayerCache(c_LastDateTimeKey, Engine::FormatLocalDateTime(_DateTime));
 }
 
-void SaveManager::StoreCachedFiles()
+bool SaveManager::StoreCachedFile(const std::optional<Engine::SaveSettings>& _File)
 {
     try
     {
-        for (const auto* settings : {&m_PlayerFileSettings, &m_LevelFileSettings})
-            if (*settings && m_Files->CachedFileExists(**settings))
-                m_Files->StoreCachedFile(**settings);
+        if (_File && m_Files->CachedFileExists(*_File))
+            m_Files->StoreCachedFile(*_File);
+        return true;
     }
     catch (const std::exception& _E)
     {
         Engine::Log::Error(std::string("[SaveManager] Error when storing save : ") + _E.what() +
                            " | Stack : " + StackOf("StoreCachedFiles"));
+        return false;
     }
+}
+
+void SaveManager::StoreCachedFiles()
+{
+    // Each file on its own: a player file that cannot be stored must not keep the level file back.
+    StoreCachedFile(m_PlayerFileSettings);
+    StoreCachedFile(m_LevelFileSettings);
 }
 
 void SaveManager::GoToNextLevel()
@@ -300,16 +337,22 @@ void SaveManager::GoToNextLevel()
     m_IsLevelEnding = true;
     try
     {
-        if (m_LevelFileSettings && m_Files->CachedFileExists(*m_LevelFileSettings))
-            m_Files->DeleteCachedFile(*m_LevelFileSettings);
-        if (m_Files->StoredFileExists(c_LevelFile))
-            m_Files->DeleteStoredFile(c_LevelFile);
         if (!m_PlayerFileSettings)
             throw Engine::SaveError(std::string("the file ") + c_PlayerFile + " was never cached");
-        m_Files->Save<int32_t>(c_LevelSaveKey, GetLevel() + 1, *m_PlayerFileSettings);
-        m_Files->CacheFile(c_LevelFile);
+        // The next level number reaches storage before the finished level's world leaves it: a kill or
+        // a failed store in between must not send the player back to a wiped level.
+        const int level = GetLevel();
+        m_Files->Save<int32_t>(c_LevelSaveKey, std::min(level + 1, c_MaxLevel), *m_PlayerFileSettings);
+        if (!StoreCachedFile(m_PlayerFileSettings))
+        {
+            m_Files->Save<int32_t>(c_LevelSaveKey, level, *m_PlayerFileSettings);
+            throw Engine::SaveError("the next level number was not stored: the level file is kept");
+        }
+        if (m_LevelFileSettings)
+            m_Files->DeleteCachedFile(*m_LevelFileSettings);
+        m_Files->DeleteStoredFile(c_LevelFile);
+        (void)m_Files->CacheFile(c_LevelFile); // nothing there now: an empty copy
         m_LevelFileSettings = m_Files->SettingsFor(c_LevelFile);
-        StoreCachedFiles();
     }
     catch (const std::exception& _E)
     {

@@ -36,6 +36,11 @@ public:
 
     using DateTime = std::chrono::system_clock::time_point;
 
+    // Saved numbers come from a file a player may edit: one out of its range is logged and read as the
+    // nearest end. Levels are 1 to c_MaxLevel (years of play), counts, upgrade levels and object states
+    // at least 0, the play time at least 0 s.
+    static constexpr int c_MaxLevel = 1'000'000;
+
     int GetLevel() const;
     bool IsSoundEnabled() const;
     void SetSoundEnabled(bool _Enabled);
@@ -72,7 +77,8 @@ public:
     DateTime GetLastDateTime() const;
     void SetLastDateTime(DateTime _DateTime);
 
-    // Saves the next level number, empties the level file and stores both.
+    // Saves the next level number and stores the player file, then removes the level file. A failed
+    // store keeps the old level number and the level file: the level is played again, not lost.
     void GoToNextLevel();
 
     template <class T> void SaveToPlayerCache(const std::string& _Key, const T& _Value);
@@ -88,9 +94,15 @@ private:
     template <class T>
     T Read(const std::optional<Engine::SaveSettings>& _File, const std::string& _Key, T _Default) const;
     template <class T>
+    T ReadInRange(const std::optional<Engine::SaveSettings>& _File, const std::string& _Key, T _Default,
+                  T _Min, T _Max) const;
+    int ReadCount(const std::optional<Engine::SaveSettings>& _File, const std::string& _Key) const;
+    template <class T>
     void SaveToCache(const std::optional<Engine::SaveSettings>& _File, const char* _Operation,
                      const std::string& _Key, const T& _Value);
     void CacheFile(const char* _Path, std::optional<Engine::SaveSettings>& _Settings);
+    // False, and logged, when the store failed.
+    bool StoreCachedFile(const std::optional<Engine::SaveSettings>& _File);
     void StoreWithDate();
 
     bool m_IsLevelEnding = false;

@@ -58,10 +58,11 @@ void Player::RefreshButtons()
 
 void Player::EnableDesk(bool _Enable, bool _FromUI)
 {
-    if (m_IsOnDesk == _Enable)
+    DeskManager* desk = m_DeskManager.Get();
+    // Without a desk screen nothing could close the desk again: the astronaut stays free.
+    if (m_IsOnDesk == _Enable || (_Enable && !(desk && desk->HasView())))
         return;
     m_IsOnDesk = _Enable;
-    DeskManager* desk = m_DeskManager.Get();
     if (_Enable)
     {
         if (Desk_Character* character = m_DeskCharacter.Get())

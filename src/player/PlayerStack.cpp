@@ -69,6 +69,8 @@ void PlayerStack::Start()
 {
     m_CurrentLevel = FindObjectOfType<ILevelCurrencies>();
     LoadStack();
+    // The bag counter reads the real capacity before anything is picked up.
+    RefreshBagCounter();
 }
 
 void PlayerStack::OnDisable()

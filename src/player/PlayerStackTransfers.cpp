@@ -43,7 +43,7 @@ void PlayerStack::CollectCurrency(Currency* _Currency, bool _Immediate)
     if (_Immediate)
     {
         _Currency->Collect();
-        _Currency->Destroy();
+        Destroy(_Currency->GetGameObject());
         RefreshCounters();
     }
     else
@@ -73,7 +73,7 @@ Sequence PlayerStack::Fly(Ref<Currency> _Piece)
     if (Currency* piece = _Piece.Get())
     {
         piece->Collect();
-        piece->Destroy();
+        Destroy(piece->GetGameObject());
     }
     RefreshCounters();
 }

@@ -11,6 +11,7 @@
 #include "player/input/VisualJoystick.h"
 #include "ui/BonusLine.h"
 #include "ui/CurrencyLine.h"
+#include "upgrades/DeskManager.h"
 
 #include <string>
 
@@ -130,6 +131,13 @@ void ProgressionView::Init()
     OnClick(m_ZoomButton, [this] { OnZoomButton(); });
     if (UI::UIRect* desk = m_DeskButton.Get())
         OnClick(desk->GetComponent<UI::Button>(), [this] { OnDeskButton(); });
+}
+
+void ProgressionView::Show()
+{
+    const DeskManager* desk = DeskManager::Instance();
+    Activate(m_DeskButton, desk && desk->HasView());
+    View::Show();
 }
 
 // --- Currencies ------------------------------------------------------------------------------------

@@ -130,6 +130,9 @@ public:
     BonusLine* GetBonusLine(const std::string& _BonusKey) const;
     bool IsPlayingBagAlert() const { return m_IsPlayingBagAlert; }
 
+    // The desk button shows only where a desk screen can open the desk (and close it again).
+    void Show() override;
+
     void Reflect(Engine::Reflector& _R) override;
 
 protected:

@@ -1,15 +1,23 @@
 #include "upgrades/DeskManager.h"
 
 #include "platform/content/Registry.h"
+#include "platform/core/Scene.h"
 
 REGISTER_COMPONENT(DeskManager);
 
-void DeskManager::ShowView(bool)
+void DeskManager::Awake()
 {
-    m_IsViewShown = true;
+    m_DeskView = Engine::FindObjectOfType<IDeskView>();
+}
+
+void DeskManager::ShowView(bool _FromUI)
+{
+    if (IDeskView* view = m_DeskView.Get())
+        view->Show(_FromUI);
 }
 
 void DeskManager::HideView()
 {
-    m_IsViewShown = false;
+    if (IDeskView* view = m_DeskView.Get())
+        view->Hide();
 }

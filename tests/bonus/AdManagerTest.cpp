@@ -9,6 +9,17 @@ class Requester : public Component
 {
 };
 
+// What one requester of rewarded videos was told.
+struct Answers
+{
+    int rewarded = 0, failed = 0;
+    bool operator==(const Answers&) const = default;
+    friend std::ostream& operator<<(std::ostream& _Out, const Answers& _A)
+    {
+        return _Out << _A.rewarded << " rewarded, " << _A.failed << " failed";
+    }
+};
+
 class AdTest : public SceneTest
 {
 protected:
@@ -97,19 +108,39 @@ TEST_F(AdTest, RewardAtTheEndFailureWhenClosedEarlyOrNotReady)
     EXPECT_EQ(rewarded, 1);
 }
 
-TEST_F(AdTest, OnlyTheLastRequesterIsCalledBackAndNotWhenItIsGone)
+// The SDK's answers carry no requester: the second of two requests in a row must not hear the
+// first one's failure or get the first one's reward.
+TEST_F(AdTest, EachRequesterIsAnsweredOnceAndTheRewardGoesToTheOneWhoseVideoWasWatched)
 {
     Ads::SetDurations(1.f, 1.f);
-    int first = 0, second = 0;
-    m_Ads->ShowRV(
-        "A", [&] { ++first; }, [] {});
-    Ads::CloseCard();
-    m_Ads->ShowRV(
-        "B", [&] { ++second; }, [] {});
-    Run(1.1f);
-    EXPECT_EQ(first, 0);
-    EXPECT_EQ(second, 1);
+    auto request = [&](const std::string& _Name, Answers& _Answers)
+    {
+        m_Ads->ShowRV(
+            _Name, [&_Answers] { ++_Answers.rewarded; }, [&_Answers] { ++_Answers.failed; });
+    };
 
+    Answers a, b, c;
+    request("A", a);
+    request("B", b); // while A's card is up
+    Run(0.1f);
+    EXPECT_EQ(b, (Answers{0, 1}));
+    EXPECT_EQ(a, (Answers{0, 0}));
+    Run(1.f);
+    EXPECT_EQ(a, (Answers{1, 0}));
+    EXPECT_EQ(b, (Answers{0, 1}));
+
+    // Answered, A asks nothing more: the next request is played and a closed card fails it alone.
+    request("C", c);
+    Run(0.1f);
+    Ads::CloseCard();
+    Run(1.1f);
+    EXPECT_EQ(a, (Answers{1, 0}));
+    EXPECT_EQ(c, (Answers{0, 1}));
+}
+
+TEST_F(AdTest, ARequesterThatIsGoneIsNotCalledBack)
+{
+    Ads::SetDurations(1.f, 1.f);
     GameObject* owner = Create("Offer");
     auto* component = owner->AddComponent<Requester>();
     int called = 0;

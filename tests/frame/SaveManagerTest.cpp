@@ -1,6 +1,12 @@
 #include "frame/FrameFixture.h"
 
 #include "platform/core/Log.h"
+#include "platform/save/SaveStorage.h"
+
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace Engine;
 
@@ -126,8 +132,11 @@ TEST_F(FrameTest, DamagedFilesAreKeptAsideAndTheGameStartsFromDefaults)
     {
         const char* text;
     };
-    for (Case c :
-         {Case{"{not json"}, {""}, {R"({"Level": 5})"}, {R"({"Level": {"type": "int", "value": "x"}})"}})
+    for (Case c : {Case{"{not json"},
+                   {""},
+                   {R"({"Level": 5})"},
+                   {R"({"Level": {"type": "int", "value": "x"}})"},
+                   {R"({"GameplayDuration": {"type": "float", "value": 1e400}})"}})
     {
         m_Data.Write("Save/Player.es3", c.text);
         m_Data.Write("Save/Level.es3", R"({"Wood": {"type": "int", "value": 4}})");
@@ -142,7 +151,139 @@ TEST_F(FrameTest, DamagedFilesAreKeptAsideAndTheGameStartsFromDefaults)
         EXPECT_EQ(m_Data.Read("Save/Player.es3.damaged"), c.text) << "the damaged copy is never overwritten";
         m_Scene.reset();
         std::filesystem::remove(m_Data.Path() / "Save/Player.es3");
+        std::filesystem::remove(m_Data.Path() / "Save/Player.es3.damaged");
     }
+}
+
+TEST_F(FrameTest, FailedStoreOfTheNextLevelKeepsTheFinishedLevel)
+{
+    Launch();
+    Save().SetCurrency("Wood", 7, false);
+    Save().SetCurrency("Gem", 9, true);
+    m_Scene->SendApplicationPause(true);
+    // A folder in the way of the player file: its store fails.
+    std::filesystem::remove(m_Data.Path() / "Save/Player.es3");
+    m_Data.Write("Save/Player.es3/Blocker", "x");
+
+    Log::Capture log;
+    Save().GoToNextLevel();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "[SaveManager] Error when gotonextlevel : "));
+    EXPECT_EQ(Save().GetLevel(), 1) << "the cache agrees with storage";
+    EXPECT_EQ(m_Data.Read("Save/Level.es3").find("Wood") != std::string::npos, true);
+    EXPECT_EQ(Save().GetCurrency("Wood", false), 7);
+
+    std::filesystem::remove_all(m_Data.Path() / "Save/Player.es3");
+    m_Scene->SendApplicationQuit(); // a later store moment must not write level 2 beside the old world
+    Launch();
+    EXPECT_EQ(Save().GetLevel(), 1);
+    EXPECT_EQ(Save().GetCurrency("Wood", false), 7);
+    EXPECT_EQ(Save().GetCurrency("Gem", true), 9);
+
+    Save().GoToNextLevel(); // and once storing works again the player flies on
+    Launch();
+    EXPECT_EQ(Save().GetLevel(), 2);
+    EXPECT_EQ(Save().GetCurrency("Wood", false), 0);
+    EXPECT_FALSE(m_Data.Exists("Save/Level.es3"));
+}
+
+TEST_F(FrameTest, UnreadablePlayerFileIsNeverReplaced)
+{
+    // Reading the start of this process's memory fails with an I/O error, for root too.
+    m_Data.Write("Save/Level.es3", R"({"Wood": {"type": "int", "value": 4}})");
+    std::filesystem::create_symlink("/proc/self/mem", m_Data.Path() / "Save/Player.es3");
+    Log::Capture log;
+    Launch();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "[SaveManager] Error when cache at start : "));
+    EXPECT_EQ(Save().GetLevel(), 1);
+    Save().SetCurrency("Gem", 3, true);
+    Save().SetCurrency("Wood", 5, false);
+    EXPECT_EQ(Save().GetCurrency("Gem", true), 3) << "play goes on in memory";
+    m_Scene->SendApplicationQuit();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "[SaveManager] Error when storing save : "));
+    EXPECT_TRUE(std::filesystem::is_symlink(m_Data.Path() / "Save/Player.es3"));
+    EXPECT_FALSE(m_Data.Exists("Save/Player.es3.damaged"));
+    EXPECT_NE(m_Data.Read("Save/Level.es3").find("5"), std::string::npos) << "the level file is still stored";
+}
+
+TEST_F(FrameTest, SecondGameOnTheDataFolderPlaysWithoutStoring)
+{
+    m_Data.Write("Save/Player.es3", R"({"Gem": {"type": "int", "value": 2}})");
+    // The first game, as another process: its own open of the lock file.
+    const int first =
+        ::open((m_Data.Path() / DataFolderLock::c_LockFileName).c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_EQ(::flock(first, LOCK_EX | LOCK_NB), 0);
+    Log::Capture log;
+    Launch();
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "[SaveManager] Another instance of the game uses the data folder"));
+    EXPECT_EQ(Save().GetCurrency("Gem", true), 2) << "it still reads the saves";
+    Save().SetCurrency("Gem", 8, true);
+    m_Scene->SendApplicationQuit();
+    EXPECT_NE(m_Data.Read("Save/Player.es3").find("2"), std::string::npos);
+    EXPECT_FALSE(m_Data.Exists("Save/Level.es3"));
+    ::close(first);
+
+    Launch();
+    Save().SetCurrency("Gem", 8, true);
+    m_Scene->SendApplicationQuit();
+    EXPECT_NE(m_Data.Read("Save/Player.es3").find("8"), std::string::npos);
+}
+
+TEST_F(FrameTest, SavedNumbersOutOfRangeReadAsTheNearestSaneValue)
+{
+    struct Case
+    {
+        const char* file;
+        const char* key;
+        const char* type;
+        const char* saved;
+        std::function<double(SaveManager&)> read;
+        double expected;
+    };
+    const auto level = [](SaveManager& _S) { return _S.GetLevel(); };
+    for (const Case& c :
+         {Case{"Player", "Level", "int", "-5", level, 1},
+          Case{"Player", "Level", "int", "-2147483648", level, 1},
+          Case{"Player", "Level", "int", "2147483647", level, SaveManager::c_MaxLevel},
+          Case{"Player", "Gem", "int", "-3", [](SaveManager& _S) { return _S.GetCurrency("Gem", true); }, 0},
+          Case{"Level", "Wood", "int", "-1", [](SaveManager& _S) { return _S.GetCurrency("Wood", false); },
+               0},
+          Case{"Player", "Speed", "int", "-2", [](SaveManager& _S) { return _S.GetUpgradeLevel("Speed"); },
+               0},
+          Case{"Level", "Enemy_100100", "int", "-1",
+               [](SaveManager& _S) {
+                   return _S.GetObjectState("Enemy", {1, 0, 1});
+               },
+               0},
+          Case{"Level", "Zone_100100_CurrencyQuantity", "int", "-9",
+               [](SaveManager& _S) {
+                   return _S.GetObjectCurrencyQuantity("Zone", {1, 0, 1});
+               },
+               0},
+          Case{"Player", "GameplayDuration", "float", "-10.5",
+               [](SaveManager& _S) { return _S.GetGameplayDuration(); }, 0}})
+    {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.saved);
+        std::filesystem::remove_all(m_Data.Path() / "Save");
+        m_Data.Write(std::string("Save/") + c.file + ".es3", std::string("{\"") + c.key +
+                                                                 "\": {\"type\": \"" + c.type +
+                                                                 "\", \"value\": " + c.saved + "}}");
+        Log::Capture log;
+        Launch(); // the game manager turns the level into a list index
+        Step();
+        EXPECT_EQ(c.read(Save()), c.expected);
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Error, std::string("[SaveManager] Error when loading [ ") + c.key));
+    }
+
+    // The last level is played again and again: never past the range.
+    m_Data.Write("Save/Player.es3",
+                 R"({"Level": {"type": "int", "value": )" + std::to_string(SaveManager::c_MaxLevel) + "}}");
+    Launch();
+    Log::Capture log;
+    Save().GoToNextLevel();
+    EXPECT_EQ(Save().GetLevel(), SaveManager::c_MaxLevel);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 TEST_F(FrameTest, ValueOfTheWrongTypeReadsAsTheDefault)

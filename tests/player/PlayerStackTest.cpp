@@ -1,6 +1,7 @@
 #include "economy/EconomyFixture.h"
 
 #include "bonus/BonusManager.h"
+#include "economy/Currency_Metal.h"
 #include "platform/core/Log.h"
 #include "player/PlayerBag.h"
 #include "player/PlayerStack.h"
@@ -251,6 +252,42 @@ TEST_F(PlayerStackTest, CollectedPieceCountsAtOnceAndShowsWhenItLandsOnTheMoving
     EXPECT_EQ(m_Hud->m_Money, 1);
     EXPECT_EQ(m_Stack->GetCurrencyCount(Money()), 1);
     EXPECT_TRUE(loose->IsCollected());
+}
+
+// A savable piece is only hidden when it is found collected at start; taken by the stack, its scene
+// object goes, and the metal's fog-clear zone with it.
+TEST_F(PlayerStackTest, ACollectedSavablePieceLeavesTheSceneWithItsFogClearZone)
+{
+    for (bool immediate : {true, false})
+    {
+        SCOPED_TRACE(immediate ? "touched" : "flown");
+        LaunchStack();
+        GameObject* object = Create("Metal");
+        object->SetPosition({3, 0, 4});
+        auto* metal = object->AddComponent<Currency_Metal>();
+        metal->m_CurrencyData = Stone();
+        metal->m_IsSavable = true;
+        metal->m_FogClearZonePrefab = Template("FX/FogZone");
+        Step();
+        ASSERT_EQ(CountObjects("FogZone"), 1);
+        Ref<Currency> piece = metal;
+        if (!immediate)
+            metal->SetPassive();
+        m_Stack->CollectCurrency(metal, immediate);
+        Step(30);
+        EXPECT_FALSE(piece);
+        EXPECT_EQ(CountObjects("Metal"), 0);
+        EXPECT_EQ(CountObjects("FogZone"), 0);
+        EXPECT_EQ(m_Stack->GetCurrencyCount(Stone()), 1);
+    }
+}
+
+TEST_F(PlayerStackTest, TheBagCounterShowsTheCapacityBeforeAnythingIsPickedUp)
+{
+    LaunchStack();
+    EXPECT_EQ(m_Hud->m_BagCount, 0);
+    EXPECT_EQ(m_Hud->m_BagCapacity, m_Stack->GetMaxCapacity());
+    EXPECT_GT(m_Hud->m_BagCapacity, 0);
 }
 
 TEST_F(PlayerStackTest, AmountsAreSavedWhereTheirCurrencySaysAndDeathTakesOnlyTheLosable)

@@ -173,7 +173,8 @@ TEST_F(PlayerTest, StoppingInTheDeskZoneWalksToTheDeskSpotAndOpensTheDesk)
     Step(1, c_Dt);
     ASSERT_EQ(m_Player->GetState(), Player::State::GO_TO_DESK);
     EXPECT_EQ(reached, 1);
-    EXPECT_TRUE(m_Desk->IsViewShown());
+    EXPECT_TRUE(m_DeskView->m_Shown);
+    EXPECT_FALSE(m_DeskView->m_FromUI);
     EXPECT_FALSE(m_Hud->AreButtonsEnabled());
 
     // A straight walk at its speed; the stick does not steer it.
@@ -193,8 +194,28 @@ TEST_F(PlayerTest, StoppingInTheDeskZoneWalksToTheDeskSpotAndOpensTheDesk)
     EXPECT_FALSE(m_Hud->AreButtonsEnabled()); // until the desk closes
 
     m_Player->EnableDesk(false, false);
-    EXPECT_FALSE(m_Desk->IsViewShown());
+    EXPECT_FALSE(m_DeskView->m_Shown);
     EXPECT_TRUE(m_Hud->AreButtonsEnabled());
+}
+
+TEST_F(PlayerTest, WithoutADeskScreenTheDeskStaysClosedAndTheAstronautFree)
+{
+    m_WithDeskView = false;
+    LaunchPlayer();
+    Zone("Upgrade", {2.f, 0.f, 2.5f}, 1.f);
+    Push({0.f, 1.f});
+    StepFor(0.3f);
+    Release();
+    Step(1, c_Dt);                    // stopped in the desk zone
+    m_Player->EnableDesk(true, true); // the HUD's desk button
+    EXPECT_FALSE(m_Player->IsOnDesk());
+    EXPECT_EQ(m_Player->GetState(), Player::State::IDLE);
+    EXPECT_TRUE(m_Hud->AreButtonsEnabled());
+
+    const glm::vec3 from = Position();
+    Push({1.f, 0.f});
+    StepFor(0.5f);
+    EXPECT_GT(glm::distance(Position(), from), 1.f);
 }
 
 TEST_F(PlayerTest, WaitingToLaunchWalksToTheSpaceshipThenLaunches)

@@ -47,6 +47,8 @@ void PlayerTest::LaunchPlayer(const std::function<void()>& _Extra)
             m_Fsm = Add<FSMManager>("FSMManager");
             m_Circles = Add<CircleManager>("CircleManager");
             m_Attacks = Add<AttackManager>("AttackManager");
+            if (m_WithDeskView)
+                m_DeskView = Add<FakeDeskView>("DeskView");
             m_Desk = Add<DeskManager>("DeskManager");
             m_Tools = Add<ToolManager>("ToolManager");
             m_Bonus = Add<BonusManager>("BonusManager");

@@ -1,6 +1,6 @@
 // A headless level for the astronaut: the managers it talks to, a 40 × 40 walkable ground with its
-// navigation mesh, a player spot, a spaceship, a desk, the HUD's joystick, and the real astronaut
-// template (copied with its controller and materials into the test's content folder). Stand-ins
+// navigation mesh, a player spot, a spaceship, a desk and its screen, the HUD's joystick, and the real
+// astronaut template (copied with its controller and materials into the test's content folder). Stand-ins
 // record what nodes, enemies and the level's spawn are asked.
 #pragma once
 
@@ -57,6 +57,19 @@ struct FakeEnemy : Engine::Component, IAttack
     float GetToleranceDistance() const override { return 0.5f; }
 };
 
+// The desk screen: remembers whether it is shown and from where.
+struct FakeDeskView : Engine::Component, IDeskView
+{
+    bool m_Shown = false;
+    bool m_FromUI = false;
+    void Show(bool _FromUI) override
+    {
+        m_Shown = true;
+        m_FromUI = _FromUI;
+    }
+    void Hide() override { m_Shown = false; }
+};
+
 class PlayerTest : public EconomyTest
 {
 protected:
@@ -66,6 +79,8 @@ protected:
     CircleManager* m_Circles = nullptr;
     AttackManager* m_Attacks = nullptr;
     DeskManager* m_Desk = nullptr;
+    FakeDeskView* m_DeskView = nullptr;
+    bool m_WithDeskView = true; // cleared before LaunchPlayer: a level without a desk screen
     Desk_Character* m_DeskCharacter = nullptr;
     ToolManager* m_Tools = nullptr;
     BonusManager* m_Bonus = nullptr;

@@ -12,6 +12,7 @@
 #include "ui/BonusLine.h"
 #include "ui/CurrencyLine.h"
 #include "ui/ProgressionView.h"
+#include "upgrades/DeskManager.h"
 
 #include <filesystem>
 
@@ -20,6 +21,12 @@ using namespace Engine;
 namespace
 {
 constexpr float c_Dt = 1.f / 60.f;
+
+struct FakeDeskView : Component, IDeskView
+{
+    void Show(bool) override {}
+    void Hide() override {}
+};
 
 class ProgressionViewTest : public UiTest
 {
@@ -268,6 +275,20 @@ TEST_F(ProgressionViewTest, TheZoomButtonTogglesTheCameraAndItsIconFollowsTheSta
     m_Hud->EnableButtons(true);
     Click("Buttons/DeskButton");
     EXPECT_TRUE(m_Camera->GetZoomStatus());
+}
+
+// Nothing but the desk screen closes the desk: without one the button would lock the player out.
+TEST_F(ProgressionViewTest, TheDeskButtonShowsOnlyWhereADeskScreenCanOpenTheDesk)
+{
+    ShowHud();
+    EXPECT_FALSE(IsShown("Buttons/DeskButton"));
+    m_Hud->Hide();
+    StepFor(m_Hud->m_FadeOutDuration + 0.1f);
+
+    Create("DeskView")->AddComponent<FakeDeskView>();
+    Create("DeskManager")->AddComponent<DeskManager>();
+    ShowHud();
+    EXPECT_TRUE(IsShown("Buttons/DeskButton"));
 }
 
 TEST_F(ProgressionViewTest, TheJoystickSteersFromItsRestPlaceInTheLowerScreen)

@@ -1,5 +1,6 @@
 #include "platform/app/ApplicationRun.h"
 
+#include "platform/app/AdPause.h"
 #include "platform/app/AppConfig.h"
 #include "platform/app/Application.h"
 #include "platform/app/InputScript.h"
@@ -192,6 +193,7 @@ struct ApplicationRun::State
     std::optional<int> failed; // the exit status once setting up or a frame went wrong
     bool over = false;
     std::optional<InputScript> script;
+    AdPause adPause;
     // Torn down in reverse: the renderer lives in the window's context and goes before it.
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
@@ -315,8 +317,9 @@ bool ApplicationRun::Frame()
             s.over = true;
             return false;
         }
+        // Real time: a script can still close an advert card while game time stands behind it.
         if (s.script)
-            s.script->Apply(Time::Now(), Input::GetScreenSize());
+            s.script->Apply(Time::RealNow(), Input::GetScreenSize());
 
         Clock::time_point now = Clock::now();
         float measured = std::chrono::duration<float>(now - s.last).count();
@@ -324,6 +327,7 @@ bool ApplicationRun::Frame()
         float dt = s.options.dt.value_or(s.window ? measured : 1.f / 60.f);
         Ads::Tick(dt);
         UI::ProcessInput();
+        s.adPause.Follow(*s.scene);
         s.scene->RunFrame(dt);
         if (s.window)
         {

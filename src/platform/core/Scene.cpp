@@ -287,7 +287,7 @@ void Scene::RunFrame(float _RealDelta)
     ++clock.frameCount;
     clock.realDelta = _RealDelta;
     clock.realTime += _RealDelta;
-    clock.delta = _RealDelta * clock.scale;
+    clock.delta = clock.paused ? 0.f : _RealDelta * clock.scale;
     clock.time += clock.delta;
 
     RunStarts();

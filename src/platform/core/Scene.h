@@ -34,6 +34,7 @@ struct Clock
     double realTime = 0.0;
     float realDelta = 0.f;
     float scale = 1.f;
+    bool paused = false; // game time stands still (the app is behind an advert); real time runs on
     uint64_t frameCount = 0;
     int targetFrameRate = 60;
     double fixedAccumulator = 0.0;

@@ -1,5 +1,6 @@
 #include "platform/save/SaveEncoding.h"
 
+#include "platform/core/JsonText.h"
 #include "platform/save/SaveError.h"
 
 #include <nlohmann/json.hpp>
@@ -47,7 +48,7 @@ Json EncodeValue(const SaveValue& _Value)
 
 [[noreturn]] void Fail(const std::string& _Key, const std::string& _What)
 {
-    throw SaveError("key \"" + _Key + "\" " + _What);
+    throw SaveError("key \"" + CutText(_Key) + "\" " + _What);
 }
 
 SaveValue DecodeInt(const std::string& _Key, const Json& _Value)
@@ -59,7 +60,7 @@ SaveValue DecodeInt(const std::string& _Key, const Json& _Value)
     if (_Value.is_number_integer() && !_Value.is_number_unsigned() && _Value.get<std::int64_t>() >= c_Min &&
         _Value.get<std::int64_t>() <= c_Max)
         return std::int32_t(_Value.get<std::int64_t>());
-    Fail(_Key, "should hold a 32-bit integer but holds " + _Value.dump());
+    Fail(_Key, "should hold a 32-bit integer but holds " + QuoteJson(_Value));
 }
 
 SaveValue DecodeFloat(const std::string& _Key, const Json& _Value)
@@ -70,14 +71,14 @@ SaveValue DecodeFloat(const std::string& _Key, const Json& _Value)
         if (std::isfinite(value))
             return value;
     }
-    Fail(_Key, "should hold a finite float but holds " + _Value.dump());
+    Fail(_Key, "should hold a finite float but holds " + QuoteJson(_Value));
 }
 
 SaveValue DecodeValue(const std::string& _Key, const Json& _Entry)
 {
     if (!_Entry.is_object() || _Entry.size() != 2 || !_Entry.contains("type") || !_Entry.contains("value") ||
         !_Entry["type"].is_string())
-        Fail(_Key, "should be {\"type\": ..., \"value\": ...} but is " + _Entry.dump());
+        Fail(_Key, "should be {\"type\": ..., \"value\": ...} but is " + QuoteJson(_Entry));
 
     const std::string& type = _Entry["type"].get_ref<const std::string&>();
     const Json& value = _Entry["value"];
@@ -90,8 +91,8 @@ SaveValue DecodeValue(const std::string& _Key, const Json& _Entry)
     if (type == "string" && value.is_string())
         return value.get<std::string>();
     if (type == "bool" || type == "string")
-        Fail(_Key, "should hold a " + type + " but holds " + value.dump());
-    Fail(_Key, "has the unknown type \"" + type + "\"");
+        Fail(_Key, "should hold a " + type + " but holds " + QuoteJson(value));
+    Fail(_Key, "has the unknown type \"" + CutText(type) + "\"");
 }
 } // namespace
 
@@ -114,11 +115,11 @@ SaveTable DecodeSaveTable(std::string_view _Text)
     Json root;
     try
     {
-        root = Json::parse(_Text);
+        root = ParseJsonText(_Text);
     }
-    catch (const Json::parse_error& _Error)
+    catch (const JsonTextError& _Error)
     {
-        throw SaveError(std::string("not valid JSON: ") + _Error.what());
+        throw SaveError(_Error.what());
     }
     if (!root.is_object())
         throw SaveError("the top level should be an object of keys but is a " +

@@ -2,7 +2,10 @@
 
 #include "platform/save/SaveStorage.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace Engine
 {
@@ -30,6 +33,23 @@ std::string NormalisedPath(const std::string& _Path)
     return normal.generic_string();
 }
 
+// "<file>.damaged", else the first free of "<file>.damaged.1", ".2"...: older damaged copies stay, as
+// the first may hold the most progress. With every name taken the newest copy replaces the last one.
+std::filesystem::path DamagedCopyName(const std::filesystem::path& _File)
+{
+    constexpr int c_MaxCopies = 1000;
+    std::filesystem::path aside;
+    for (int copy = 0; copy <= c_MaxCopies; ++copy)
+    {
+        aside = _File;
+        aside += copy == 0 ? ".damaged" : ".damaged." + std::to_string(copy);
+        std::error_code error;
+        if (std::filesystem::symlink_status(aside, error).type() == std::filesystem::file_type::not_found)
+            break;
+    }
+    return aside;
+}
+
 bool IsStorable(const SaveValue& _Value)
 {
     if (const float* number = std::get_if<float>(&_Value))
@@ -40,7 +60,10 @@ bool IsStorable(const SaveValue& _Value)
 }
 } // namespace
 
-SaveFiles::SaveFiles(std::filesystem::path _DataFolder) : m_DataFolder(std::move(_DataFolder)) {}
+SaveFiles::SaveFiles(std::filesystem::path _DataFolder)
+    : m_DataFolder(std::move(_DataFolder)), m_Lock(m_DataFolder)
+{
+}
 
 SaveSettings SaveFiles::SettingsFor(const std::string& _Path) const
 {
@@ -52,51 +75,66 @@ std::filesystem::path SaveFiles::StoragePathOf(const std::string& _Path) const
     return m_DataFolder / NormalisedPath(_Path);
 }
 
-void SaveFiles::CacheFile(const std::string& _Path)
+CacheResult SaveFiles::CacheFile(const std::string& _Path)
 {
     const std::string path = NormalisedPath(_Path);
     const std::filesystem::path file = m_DataFolder / path;
     m_Cache.erase(path);
+    if (m_Lock.IsHeld())
+        RemoveTemporaryFilesOf(file);
 
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(file, error);
     if (status.type() == std::filesystem::file_type::not_found)
     {
         m_Cache.emplace(path, CachedFile{});
-        return;
+        return {CacheResult::Outcome::Missing, {}};
     }
     if (error)
-        throw SaveError("Cannot look at the save file " + file.string() + ": " + error.message());
+        return LeaveAlone(path, "Cannot look at the save file " + file.string() + ": " + error.message());
     if (!std::filesystem::is_regular_file(status))
-        throw SaveError("The save file " + file.string() + " is not a file");
+        return LeaveAlone(path, "The save file " + file.string() + " is not a file");
 
-    std::string reason;
+    std::string text;
     try
     {
-        m_Cache.emplace(path, CachedFile{DecodeSaveTable(ReadWholeFile(file)), true});
-        return;
+        text = ReadWholeFile(file);
     }
     catch (const SaveError& _Error)
     {
-        reason = _Error.what();
+        // Intact for all we know (a permission, a failing disk): never replaced by an empty file.
+        return LeaveAlone(path, _Error.what());
     }
-    SetAside(path, file, reason);
+    try
+    {
+        m_Cache.emplace(path, CachedFile{DecodeSaveTable(text), true, {}});
+        return {CacheResult::Outcome::Read, {}};
+    }
+    catch (const SaveError& _Error)
+    {
+        return SetAside(path, file, _Error.what());
+    }
 }
 
-void SaveFiles::SetAside(const std::string& _Path, const std::filesystem::path& _File,
-                         const std::string& _Reason)
+CacheResult SaveFiles::LeaveAlone(const std::string& _Path, const std::string& _Reason)
 {
-    std::filesystem::path aside = _File;
-    aside += ".damaged";
-    std::error_code error;
-    std::filesystem::rename(_File, aside, error); // replaces an older damaged file
-    if (error)
-        throw SaveError("The save file " + _File.string() + " is damaged (" + _Reason +
-                        ") and could not be kept aside as " + aside.string() + " (" + error.message() +
-                        "); it is left untouched and will not be written");
+    m_Cache.emplace(_Path, CachedFile{{}, false, _Reason});
+    return {CacheResult::Outcome::LeftAlone,
+            _Reason + "; the file is left as it is and its cached copy, starting empty, is never stored"};
+}
+
+CacheResult SaveFiles::SetAside(const std::string& _Path, const std::filesystem::path& _File,
+                                const std::string& _Reason)
+{
+    const std::filesystem::path aside = DamagedCopyName(_File);
+    if (::rename(_File.c_str(), aside.c_str()) != 0)
+        return LeaveAlone(_Path, "The save file " + _File.string() + " is damaged (" + _Reason +
+                                     ") and could not be kept aside as " + aside.string() + " (" +
+                                     std::strerror(errno) + ")");
     m_Cache.emplace(_Path, CachedFile{});
-    throw SaveError("The save file " + _File.string() + " was damaged (" + _Reason +
-                    ") and was kept aside as " + aside.string() + "; its cached copy starts empty");
+    return {CacheResult::Outcome::SetAside, "The save file " + _File.string() + " was damaged (" + _Reason +
+                                                ") and was kept aside as " + aside.string() +
+                                                "; its cached copy starts empty"};
 }
 
 void SaveFiles::Put(const std::string& _Key, SaveValue _Value, const SaveSettings& _Settings)
@@ -157,12 +195,17 @@ bool SaveFiles::StoredFileExists(const std::string& _Path) const
 void SaveFiles::DeleteCachedFile(const SaveSettings& _Settings)
 {
     if (const auto found = m_Cache.find(_Settings.Path()); found != m_Cache.end())
-        found->second = CachedFile{};
+    {
+        found->second.m_Table.clear();
+        found->second.m_Exists = false;
+    }
 }
 
 void SaveFiles::DeleteStoredFile(const std::string& _Path)
 {
     const std::filesystem::path file = StoragePathOf(_Path);
+    if (m_Lock.IsHeldElsewhere())
+        throw SaveError("Cannot delete the save file " + file.string() + ": " + m_Lock.Message());
     std::error_code error;
     std::filesystem::remove(file, error);
     if (error)
@@ -174,6 +217,11 @@ void SaveFiles::StoreCachedFile(const SaveSettings& _Settings)
     const CachedFile* file = FindFile(_Settings);
     if (!file)
         throw SaveError("Cannot store " + _Settings.Path() + ": it has no cached copy");
+    if (!file->m_LeftAlone.empty())
+        throw SaveError("Cannot store " + _Settings.Path() + ": it is left as it was found at start (" +
+                        file->m_LeftAlone + ")");
+    if (m_Lock.IsHeldElsewhere())
+        throw SaveError("Cannot store " + _Settings.Path() + ": " + m_Lock.Message());
     WriteFileAtomically(m_DataFolder / _Settings.Path(), EncodeSaveTable(file->m_Table));
 }
 

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace Engine
@@ -56,9 +58,12 @@ void WriteAll(int _Fd, std::string_view _Text, const std::filesystem::path& _Fil
     }
 }
 
+// A name of its own per store, so two games storing the same file never write into one temporary;
+// created anew, never through a link planted at that name.
 void WriteAndSync(const std::filesystem::path& _Temporary, std::string_view _Text)
 {
-    FileDescriptor file(::open(_Temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    FileDescriptor file(
+        ::open(_Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (file.Get() < 0)
         FailWithErrno("Cannot create", _Temporary);
     WriteAll(file.Get(), _Text, _Temporary);
@@ -76,7 +81,76 @@ void SyncFolder(const std::filesystem::path& _Folder)
     if (folder.Get() >= 0)
         ::fsync(folder.Get());
 }
+
+std::filesystem::path TemporaryFileFor(const std::filesystem::path& _File)
+{
+    static unsigned s_Count = 0;
+    std::filesystem::path temporary = _File;
+    temporary += "." + std::to_string(::getpid()) + "-" + std::to_string(++s_Count) + ".tmp";
+    return temporary;
+}
+
+bool IsTemporaryFileOf(const std::filesystem::path& _File, const std::filesystem::path& _Candidate)
+{
+    const std::string name = _File.filename().string(), candidate = _Candidate.filename().string();
+    constexpr std::string_view c_End = ".tmp";
+    if (candidate.size() <= name.size() + 1 + c_End.size() || !candidate.starts_with(name + ".") ||
+        !candidate.ends_with(c_End))
+        return false;
+    const std::string_view middle = std::string_view(candidate).substr(
+        name.size() + 1, candidate.size() - name.size() - 1 - c_End.size());
+    const std::size_t dash = middle.find('-');
+    const auto digits = [](std::string_view _Part)
+    { return !_Part.empty() && _Part.find_first_not_of("0123456789") == std::string_view::npos; };
+    return dash != std::string_view::npos && digits(middle.substr(0, dash)) &&
+           digits(middle.substr(dash + 1));
+}
 } // namespace
+
+// flock locks belong to the open file, not the process: a second open here would lock this game out
+// of its own folder, so every SaveFiles of a folder shares the one open lock file.
+struct DataFolderLock::Held
+{
+    explicit Held(int _Fd) : m_File(_Fd) {}
+    FileDescriptor m_File;
+};
+
+DataFolderLock::DataFolderLock(const std::filesystem::path& _Folder)
+{
+    static std::map<std::filesystem::path, std::weak_ptr<Held>> s_Held;
+    std::erase_if(s_Held, [](const auto& _Entry) { return _Entry.second.expired(); });
+    std::error_code error;
+    std::filesystem::path key = std::filesystem::weakly_canonical(_Folder, error);
+    if (error)
+        key = _Folder;
+    if (const auto found = s_Held.find(key); found != s_Held.end())
+    {
+        m_Held = found->second.lock();
+        return;
+    }
+
+    const std::filesystem::path file = _Folder / c_LockFileName;
+    const auto unguarded = [&file](const char* _What)
+    {
+        return std::string(_What) + " " + file.string() + " (" + std::strerror(errno) +
+               "): nothing keeps another instance of the game from storing into the same folder";
+    };
+    auto held = std::make_shared<Held>(::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (held->m_File.Get() < 0)
+    {
+        m_Message = unguarded("Cannot open the lock file");
+        return;
+    }
+    if (::flock(held->m_File.Get(), LOCK_EX | LOCK_NB) != 0)
+    {
+        m_HeldElsewhere = errno == EWOULDBLOCK;
+        m_Message = m_HeldElsewhere ? "Another instance of the game uses the data folder " + _Folder.string()
+                                    : unguarded("Cannot lock");
+        return;
+    }
+    m_Held = std::move(held);
+    s_Held.emplace(key, m_Held);
+}
 
 std::string ReadWholeFile(const std::filesystem::path& _File)
 {
@@ -98,11 +172,14 @@ std::string ReadWholeFile(const std::filesystem::path& _File)
     }
 }
 
-std::filesystem::path TemporaryFileFor(const std::filesystem::path& _File)
+void RemoveTemporaryFilesOf(const std::filesystem::path& _File)
 {
-    std::filesystem::path temporary = _File;
-    temporary += ".tmp";
-    return temporary;
+    std::error_code error;
+    const std::filesystem::path folder = _File.has_parent_path() ? _File.parent_path() : ".";
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error))
+        if (IsTemporaryFileOf(_File, entry->path()))
+            ::unlink(entry->path().c_str());
 }
 
 void WriteFileAtomically(const std::filesystem::path& _File, std::string_view _Text)
