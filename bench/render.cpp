@@ -1,5 +1,7 @@
 // Frame time of the reference scene: about 20k flat-shaded, fogged triangles seen from the game's
-// camera at 720×1280, drawn offscreen (SDL_VIDEODRIVER=offscreen unless set). Also the CPU side
+// camera at 720×1280, drawn offscreen (SDL_VIDEODRIVER=offscreen unless set). It times finished
+// frames: offscreen the swap waits for nothing, but the renderer's EndFrame waits for the frame
+// before, so each loop costs one frame the GPU has carried out. Also the CPU side
 // alone (culling and sorting without GL) and reading a frame back for a screenshot
 // (AIRLANDS_RENDER_SHOT=file.png saves it).
 #include "platform/app/Window.h"

@@ -4,13 +4,13 @@
 #include "camera/MainCamera.h"
 #include "camera/Pulse.h"
 #include "economy/CurrencyData.h"
+#include "economy/CurrencyLine.h"
 #include "platform/content/Registry.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "player/Player.h"
 #include "player/input/VisualJoystick.h"
 #include "ui/BonusLine.h"
-#include "ui/CurrencyLine.h"
 #include "upgrades/DeskManager.h"
 
 #include <string>

@@ -45,6 +45,15 @@ void EconomyTest::SetUp()
     m_Content.Write("templates/FX/FogZone.json",
                     R"({"name": "FogZone", "components": [{"type": "FakeFogZone"}]})");
     m_Content.Write("templates/FX/Asteroid.json", R"({"name": "Asteroid"})");
+    // A world currency panel (half a metre wide) and its line.
+    m_Content.Write("templates/UI/Panel.json", R"({"name": "Panel", "scale": 0.005,
+      "components": [{"type": "Canvas", "m_Mode": "WorldSpace"}, {"type": "WorldCurrencyUI",
+        "m_BackgroundGo": "Back", "m_CurrencyLinePrefab": "UI/Line", "m_CurrencyContainer": "Lines"}],
+      "children": [{"name": "Back", "components": [{"type": "UIRect", "m_SizeDelta": [300, 100]}]},
+                   {"name": "Lines", "components": [{"type": "UIRect"}]}]})");
+    m_Content.Write("templates/UI/Line.json", R"({"name": "Line",
+      "components": [{"type": "UIRect", "m_SizeDelta": [300, 90]}, {"type": "CurrencyLine", "m_CountTmp": "Count"}],
+      "children": [{"name": "Count", "components": [{"type": "UIRect"}, {"type": "Text"}]}]})");
     Content::SetRoot(m_Content.Path());
     Random::Seed(7);
     FakeTextEffect::s_Played.clear();

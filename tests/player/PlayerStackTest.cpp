@@ -2,6 +2,7 @@
 
 #include "bonus/BonusManager.h"
 #include "economy/Currency_Metal.h"
+#include "economy/NeedCurrency.h"
 #include "platform/core/Log.h"
 #include "player/PlayerBag.h"
 #include "player/PlayerStack.h"
@@ -119,6 +120,48 @@ TEST_F(PlayerStackTest, PaysTwentyPiecesASecondAndSkipsRefusedCurrenciesWithoutW
     EXPECT_EQ(m_Stack->GetCurrencyCount(Stone()), 18);
     EXPECT_EQ(m_Stack->GetCurrencyCount(Fuel()), 2);
     EXPECT_EQ(m_Hud->m_Lines["Stone"], 18);
+}
+
+TEST_F(PlayerStackTest, TheStackPaysARealNeedToTheLastUnitAndTheInstalmentsSurviveARestart)
+{
+    NeedCurrency* need = nullptr;
+    auto launch = [&]
+    {
+        LaunchStack();
+        m_Stack->m_NbCurrencyGivenMax = 10;
+        m_Scene->BeginBatch();
+        GameObject* gate = Create("Gate");
+        gate->SetPosition({3.f, 0.f, 1.f});
+        need = gate->AddComponent<NeedCurrency>();
+        need->m_Needs = {{Stone(), 100}, {Fuel(), 4}};
+        need->SetEnabled(true);
+        m_Scene->EndBatch();
+        Step();
+    };
+    launch();
+    int validations = 0;
+    Subscription counted = need->onValidated.Subscribe([&] { ++validations; });
+    m_Stack->GiveCurrency(Stone(), 35);
+    m_Stack->GiveCurrency(need);
+    Step(100);
+    EXPECT_EQ(m_Stack->GetCurrencyCount(Stone()), 0);
+    EXPECT_EQ(need->GetCurrencyAmount(Stone()), 65);
+    EXPECT_EQ(need->GetCurrencyAmount(Fuel()), 4);
+    EXPECT_EQ(CountObjects("Stone"), 0); // every piece landed
+    Quit();
+
+    launch();
+    counted = need->onValidated.Subscribe([&] { ++validations; });
+    EXPECT_EQ(need->GetCurrencyAmount(Stone()), 65);
+    m_Stack->GiveCurrency(Stone(), 80);
+    m_Stack->GiveCurrency(Fuel(), 4);
+    m_Stack->GiveCurrency(need);
+    Step(200);
+    EXPECT_EQ(m_Stack->GetCurrencyCount(Stone()), 15);
+    EXPECT_EQ(m_Stack->GetCurrencyCount(Fuel()), 0);
+    EXPECT_TRUE(need->IsValidated());
+    EXPECT_EQ(validations, 1);
+    EXPECT_FALSE(need->CanGiveCurrency());
 }
 
 TEST_F(PlayerStackTest, StoppingAPaymentEndsItAndANewOneStartsAtOnce)

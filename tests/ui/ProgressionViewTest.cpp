@@ -5,12 +5,12 @@
 #include "bonus/RVBonusData.h"
 #include "camera/MainCamera.h"
 #include "economy/CurrencyData.h"
+#include "economy/CurrencyLine.h"
 #include "platform/content/Content.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/BonusLine.h"
-#include "ui/CurrencyLine.h"
 #include "ui/ProgressionView.h"
 #include "upgrades/DeskManager.h"
 

@@ -1,6 +1,8 @@
 #include "platform/core/GameObject.h"
 
 #include "platform/core/Component.h"
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 
 #include <algorithm>
@@ -8,6 +10,17 @@
 
 namespace Engine
 {
+
+namespace
+{
+// A NaN in a transform would spread to every child, collider and draw: it stops here.
+bool AcceptFinite(const GameObject& _Object, bool _Finite, const char* _What)
+{
+    if (!_Finite)
+        Log::Error("[Transform] " + _Object.GetPath() + ": the " + _What + " is not finite; ignored");
+    return _Finite;
+}
+} // namespace
 
 GameObject::GameObject(Scene& _Scene, std::string _Name) : m_Scene(&_Scene), m_Name(std::move(_Name)) {}
 
@@ -125,18 +138,24 @@ void GameObject::MarkTransformDirty()
 
 void GameObject::SetLocalPosition(const glm::vec3& _Position)
 {
+    if (!AcceptFinite(*this, IsFinite(_Position), "local position"))
+        return;
     m_LocalPosition = _Position;
     MarkTransformDirty();
 }
 
 void GameObject::SetLocalRotation(const glm::quat& _Rotation)
 {
+    if (!AcceptFinite(*this, IsFinite(_Rotation), "local rotation"))
+        return;
     m_LocalRotation = glm::normalize(_Rotation);
     MarkTransformDirty();
 }
 
 void GameObject::SetLocalScale(const glm::vec3& _Scale)
 {
+    if (!AcceptFinite(*this, IsFinite(_Scale), "local scale"))
+        return;
     m_LocalScale = _Scale;
     MarkTransformDirty();
 }
@@ -173,6 +192,8 @@ glm::vec3 GameObject::GetLossyScale() const
 
 void GameObject::SetPosition(const glm::vec3& _Position)
 {
+    if (!AcceptFinite(*this, IsFinite(_Position), "position"))
+        return;
     SetLocalPosition(m_Parent
                          ? glm::vec3(glm::inverse(m_Parent->GetLocalToWorld()) * glm::vec4(_Position, 1.f))
                          : _Position);
@@ -180,11 +201,17 @@ void GameObject::SetPosition(const glm::vec3& _Position)
 
 void GameObject::SetRotation(const glm::quat& _Rotation)
 {
+    if (!AcceptFinite(*this, IsFinite(_Rotation), "rotation"))
+        return;
     SetLocalRotation(m_Parent ? glm::inverse(m_Parent->GetRotation()) * _Rotation : _Rotation);
 }
 
 void GameObject::SetPositionAndRotation(const glm::vec3& _Position, const glm::quat& _Rotation)
 {
+    // Both or neither.
+    if (!AcceptFinite(*this, IsFinite(_Position), "position") ||
+        !AcceptFinite(*this, IsFinite(_Rotation), "rotation"))
+        return;
     SetPosition(_Position);
     SetRotation(_Rotation);
 }

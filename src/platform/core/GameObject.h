@@ -48,6 +48,8 @@ public:
     bool IsDestroyed() const { return !IsAlive(); }
 
     // --- Transform --------------------------------------------------------------------------
+    // The setters refuse values that are not finite (NaN, infinity): the old value stays and an
+    // error names the object ("[Transform] Level1/Bridge: the local position is not finite; ignored").
     const glm::vec3& GetLocalPosition() const { return m_LocalPosition; }
     const glm::quat& GetLocalRotation() const { return m_LocalRotation; }
     const glm::vec3& GetLocalScale() const { return m_LocalScale; }

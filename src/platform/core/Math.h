@@ -47,6 +47,10 @@ inline bool IsFinite(const glm::vec3& _V)
 {
     return std::isfinite(_V.x) && std::isfinite(_V.y) && std::isfinite(_V.z);
 }
+inline bool IsFinite(const glm::quat& _Q)
+{
+    return std::isfinite(_Q.x) && std::isfinite(_Q.y) && std::isfinite(_Q.z) && std::isfinite(_Q.w);
+}
 
 // Rotation from Euler angles in degrees (applied z, then x, then y, as authored in content).
 glm::quat EulerDegrees(const glm::vec3& _Degrees);

@@ -171,6 +171,7 @@ void Scene::Destroy(GameObject* _Object)
         return;
     MarkForDestruction(_Object);
     m_PendingObjects.push_back(_Object);
+    StopSequencesOfDestroyed();
 }
 
 void Scene::Destroy(Component* _Component)
@@ -179,6 +180,7 @@ void Scene::Destroy(Component* _Component)
         return;
     _Component->MarkDestroyed();
     m_PendingComponents.push_back(_Component);
+    StopSequencesOfDestroyed();
 }
 
 void Scene::FlushDestroyed()
@@ -438,27 +440,34 @@ void Scene::ResumeTask(SequenceTask& _Task)
         _Task.DestroyFrames();
 }
 
+template <class F> void Scene::StopTasksIf(F&& _Matches)
+{
+    // By index: destroying a sequence's locals may start other sequences.
+    for (size_t i = 0; i < m_Tasks.size(); ++i)
+    {
+        SequenceTask& task = *m_Tasks[i];
+        if (task.done || task.stopped || !_Matches(task))
+            continue;
+        task.stopped = true;
+        if (!task.running)
+            task.DestroyFrames();
+    }
+}
+
 void Scene::StopSequence(SequenceHandle _Handle)
 {
-    for (auto& task : m_Tasks)
-        if (task->id == _Handle.id && !task->done)
-        {
-            task->stopped = true;
-            if (!task->running)
-                task->DestroyFrames();
-            return;
-        }
+    StopTasksIf([_Handle](const SequenceTask& _Task) { return _Task.id == _Handle.id; });
 }
 
 void Scene::StopSequencesOf(const Component* _Owner)
 {
-    for (auto& task : m_Tasks)
-        if (task->owner == _Owner && !task->done && !task->stopped)
-        {
-            task->stopped = true;
-            if (!task->running)
-                task->DestroyFrames();
-        }
+    StopTasksIf([_Owner](const SequenceTask& _Task) { return _Task.owner.GetId() == _Owner->GetId(); });
+}
+
+void Scene::StopSequencesOfDestroyed()
+{
+    // At the call to Destroy, not at the flush: a sequence never resumes on an absent owner.
+    StopTasksIf([](const SequenceTask& _Task) { return !_Task.owner; });
 }
 
 bool Scene::IsSequenceRunning(SequenceHandle _Handle) const

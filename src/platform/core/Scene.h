@@ -55,7 +55,7 @@ public:
     // --- Objects ----------------------------------------------------------------------------
     GameObject* CreateObject(std::string _Name, GameObject* _Parent = nullptr);
     // Deferred: the object (its children and components) reads as absent at once and is freed at
-    // the frame's destruction flush, after OnDisable and OnDestroy.
+    // the frame's destruction flush, after OnDisable and OnDestroy. Their sequences end at once.
     void Destroy(GameObject* _Object);
     void Destroy(Component* _Component);
     const std::vector<GameObject*>& GetRootObjects() const { return m_Roots; }
@@ -132,6 +132,8 @@ private:
     void RunStarts();
     void MarkForDestruction(GameObject* _Object);
     void FlushDestroyed();
+    void StopSequencesOfDestroyed();
+    template <class F> void StopTasksIf(F&& _Matches);
     void ResumeSequences(int _Phase);
     void ResumeTask(SequenceTask& _Task);
     void DropFinishedTasks();

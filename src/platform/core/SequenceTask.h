@@ -23,7 +23,7 @@ struct SequenceTask
     };
 
     uint64_t id = 0;
-    const Component* owner = nullptr;
+    Ref<Component> owner;
     Sequence::Handle root;
     std::coroutine_handle<> current; // innermost suspended sequence
     Wait wait = Wait::None;

@@ -4,6 +4,8 @@
 // one (headless) it runs the same culling and sorting and touches no GL at all.
 //
 // A frame: BeginFrame(drawable size) → Draw(...) once per camera → EndFrame() → the window swaps.
+// EndFrame returns once the GPU has finished the frame before: one frame is in flight at most, also
+// where the swap does not wait for the display.
 #pragma once
 
 #include "platform/render/CameraView.h"
@@ -98,7 +100,7 @@ public:
     void BeginFrame(const glm::ivec2& _DrawableSize);
     void Draw(const RenderView& _View, std::span<const DrawItem> _Items,
               const RenderEnvironment& _Environment);
-    // Frees GPU copies of meshes and textures that were not drawn for a while.
+    // Waits for the frame before; frees GPU copies of meshes and textures not drawn for a while.
     void EndFrame();
 
     // Sums over the Draw calls since BeginFrame.

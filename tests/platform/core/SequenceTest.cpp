@@ -2,6 +2,8 @@
 
 #include "platform/core/Curve.h"
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 using namespace Engine;
@@ -35,6 +37,18 @@ Sequence Forever(bool* _Destroyed)
     for (;;)
         co_await NextFrame();
 }
+
+// Runs _Then once in its next Update.
+class Trigger : public Component
+{
+public:
+    std::function<void()> m_Then;
+    void Update() override
+    {
+        if (m_Then)
+            std::exchange(m_Then, {})();
+    }
+};
 
 class SequenceTest : public SceneTest
 {
@@ -119,6 +133,77 @@ TEST_F(SequenceTest, StoppingDisablingOrDestroyingTheOwnerEndsIt)
     m_Scene.Destroy(m_Owner->GetGameObject());
     Step();
     EXPECT_TRUE(destroyed);
+}
+
+TEST_F(SequenceTest, DestroyedInAnotherUpdateTheOwnerDoesNotResumeThatFrame)
+{
+    struct Case
+    {
+        const char* m_Name;
+        std::function<void(Scene&, Owner*)> m_Destroy;
+    };
+    const Case cases[] = {
+        {"its object", [](Scene& _S, Owner* _O) { _S.Destroy(_O->GetGameObject()); }},
+        {"an ancestor", [](Scene& _S, Owner* _O) { _S.Destroy(_O->GetGameObject()->GetParent()); }},
+        {"the component alone", [](Scene& _S, Owner* _O) { _S.Destroy(_O); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        Ref<GameObject> parent(Create("parent"));
+        auto* owner = Create("owner", parent.Get())->AddComponent<Owner>();
+        auto* trigger = Create("trigger")->AddComponent<Trigger>();
+        int resumes = 0;
+        bool ended = false;
+        owner->StartSequence(
+            [](int& _Resumes, bool* _Ended) -> Sequence
+            {
+                Flag flag{_Ended};
+                for (;;)
+                {
+                    co_await NextFrame();
+                    ++_Resumes;
+                }
+            }(resumes, &ended));
+        Step();
+        ASSERT_EQ(resumes, 1);
+        trigger->m_Then = [&]
+        {
+            c.m_Destroy(m_Scene, owner);
+            EXPECT_TRUE(ended) << "its locals outlived Destroy";
+        };
+        Step();
+        EXPECT_EQ(resumes, 1);
+        m_Scene.Destroy(parent.Get());
+        m_Scene.Destroy(trigger->GetGameObject());
+        Step();
+    }
+}
+
+TEST_F(SequenceTest, EndingASequenceMayStartAnother)
+{
+    // The first sequence's locals start one on another component when they are destroyed.
+    struct StartOnEnd
+    {
+        Owner* m_Other;
+        bool* m_Ended;
+        ~StartOnEnd() { m_Other->StartSequence(Forever(m_Ended)); }
+    };
+    Owner* other = Create("other")->AddComponent<Owner>();
+    bool next = false, started = false;
+    m_Owner->StartSequence(
+        [](Owner* _Other, bool* _Ended) -> Sequence
+        {
+            StartOnEnd end{_Other, _Ended};
+            for (;;)
+                co_await NextFrame();
+        }(other, &started));
+    m_Owner->StartSequence(Forever(&next));
+    m_Owner->SetEnabled(false);
+    EXPECT_TRUE(next);
+    EXPECT_FALSE(started) << "the sequence started on the other component runs";
+    other->StopAllSequences();
+    EXPECT_TRUE(started);
 }
 
 TEST_F(SequenceTest, SequenceMayAwaitAnotherAndStopItself)

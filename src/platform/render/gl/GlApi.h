@@ -23,7 +23,17 @@ using Char = char;
 using Ubyte = unsigned char;
 using Sizeiptr = std::ptrdiff_t;
 using Intptr = std::intptr_t;
+using Uint64 = std::uint64_t;
+using Sync = void*; // GLsync: an opaque pointer
 } // namespace Gl
+
+#ifdef __EMSCRIPTEN__
+// Emscripten (3.1.6) hands out glClientWaitSync with its 64-bit timeout split in 32-bit halves,
+// low first; calling it with one 64-bit value stops the page with a signature mismatch.
+#define AIRLANDS_GL_CLIENT_WAIT_SYNC_PARAMS (Gl::Sync, Gl::Bitfield, Gl::Uint, Gl::Uint)
+#else
+#define AIRLANDS_GL_CLIENT_WAIT_SYNC_PARAMS (Gl::Sync, Gl::Bitfield, Gl::Uint64)
+#endif
 
 // Returns the address of a GL function by name, or null.
 using GlProcLoader = void* (*)(const char* _Name);
@@ -97,7 +107,10 @@ using GlProcLoader = void* (*)(const char* _Name);
     X(GenRenderbuffers, void, (Gl::Sizei, Gl::Uint*))                                                        \
     X(DeleteRenderbuffers, void, (Gl::Sizei, const Gl::Uint*))                                               \
     X(BindRenderbuffer, void, (Gl::Enum, Gl::Uint))                                                          \
-    X(RenderbufferStorage, void, (Gl::Enum, Gl::Enum, Gl::Sizei, Gl::Sizei))
+    X(RenderbufferStorage, void, (Gl::Enum, Gl::Enum, Gl::Sizei, Gl::Sizei))                                 \
+    X(FenceSync, Gl::Sync, (Gl::Enum, Gl::Bitfield))                                                         \
+    X(ClientWaitSync, Gl::Enum, AIRLANDS_GL_CLIENT_WAIT_SYNC_PARAMS)                                         \
+    X(DeleteSync, void, (Gl::Sync))
 
 struct GlApi
 {

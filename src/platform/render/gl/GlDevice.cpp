@@ -20,6 +20,13 @@ namespace
 constexpr uint64_t c_UnusedFrames = 300;
 // Uploads bind textures on a unit no program samples, so they never unbind a texture in use.
 constexpr Gl::Enum c_UploadUnit = GL_TEXTURE0 + 15;
+// How long the end of a frame waits for the frame before it. WebGL allows no wait at all (only
+// asking); there the browser's animation frames pace the drawing instead.
+#ifdef __EMSCRIPTEN__
+constexpr Gl::Uint64 c_FrameWaitNs = 0;
+#else
+constexpr Gl::Uint64 c_FrameWaitNs = 1'000'000'000;
+#endif
 
 struct Vertex
 {
@@ -85,6 +92,8 @@ struct GlDevice::Impl
     std::unordered_map<uint64_t, MeshEntry> meshes;
     std::unordered_map<uint64_t, TextureEntry> textures;
     GlTexture white;
+    GlFence previousFrame;
+    bool reportedWait = false;
     uint64_t frame = 1;
     uint64_t drawStamp = 0;
     glm::ivec2 drawable{0};
@@ -543,6 +552,19 @@ void GlDevice::Draw(const RenderView& _View, std::span<const DrawItem> _Items,
 void GlDevice::EndFrame()
 {
     Impl& d = *m_Impl;
+    // One frame in flight at most: where the swap does not wait for the display (offscreen, no
+    // vsync) the driver would queue unfinished frames without end, and memory and input lag grow.
+    GlFence fence = GlFence::Insert(d.gl);
+    const Gl::Enum waited = d.previousFrame.Wait(c_FrameWaitNs);
+    if ((waited == GL_WAIT_FAILED || (waited == GL_TIMEOUT_EXPIRED && c_FrameWaitNs > 0)) && !d.reportedWait)
+    {
+        d.reportedWait = true;
+        Log::Warning(std::string("[Renderer] ") +
+                     (waited == GL_WAIT_FAILED ? "waiting for the previous frame failed"
+                                               : "the previous frame took over a second") +
+                     "; frames go on without waiting");
+    }
+    d.previousFrame = std::move(fence);
     if (Gl::Enum error = d.gl.GetError(); error != GL_NO_ERROR && d.reportedErrors < 5)
     {
         ++d.reportedErrors;

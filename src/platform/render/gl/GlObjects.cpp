@@ -56,6 +56,32 @@ template class GlObject<GlObjectKind::Renderbuffer>;
 template void GlObject<GlObjectKind::Shader>::Reset();
 template void GlObject<GlObjectKind::Program>::Reset();
 
+GlFence GlFence::Insert(const GlApi& _Gl)
+{
+    GlFence fence;
+    fence.m_Gl = &_Gl;
+    fence.m_Sync = _Gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    return fence;
+}
+
+Gl::Enum GlFence::Wait(Gl::Uint64 _TimeoutNs) const
+{
+    if (!m_Sync)
+        return GL_ALREADY_SIGNALED;
+#ifdef __EMSCRIPTEN__
+    return m_Gl->ClientWaitSync(m_Sync, GL_SYNC_FLUSH_COMMANDS_BIT, Gl::Uint(_TimeoutNs),
+                                Gl::Uint(_TimeoutNs >> 32));
+#else
+    return m_Gl->ClientWaitSync(m_Sync, GL_SYNC_FLUSH_COMMANDS_BIT, _TimeoutNs);
+#endif
+}
+
+void GlFence::Reset()
+{
+    if (m_Sync)
+        m_Gl->DeleteSync(std::exchange(m_Sync, nullptr));
+}
+
 ScopedFramebuffer::ScopedFramebuffer(const GlApi& _Gl, Gl::Uint _Framebuffer) : m_Gl(_Gl)
 {
     m_Gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &m_Previous);

@@ -1,5 +1,6 @@
 // RAII wrappers of GL objects (one class template for every kind: buffers, vertex arrays, textures,
-// framebuffers, renderbuffers, shaders, programs) and scoped GL state. Private to the renderer.
+// framebuffers, renderbuffers, shaders, programs; fences apart) and scoped GL state. Private to the
+// renderer.
 #pragma once
 
 #include "platform/render/gl/GlApi.h"
@@ -62,6 +63,38 @@ using GlFramebuffer = GlObject<GlObjectKind::Framebuffer>;
 using GlRenderbuffer = GlObject<GlObjectKind::Renderbuffer>;
 using GlShader = GlObject<GlObjectKind::Shader>;
 using GlProgram = GlObject<GlObjectKind::Program>;
+
+// A fence after the commands sent so far: it is passed once the GPU has carried them out.
+class GlFence
+{
+public:
+    GlFence() = default;
+    static GlFence Insert(const GlApi& _Gl);
+
+    ~GlFence() { Reset(); }
+    GlFence(GlFence&& _Other) noexcept : m_Gl(_Other.m_Gl), m_Sync(std::exchange(_Other.m_Sync, nullptr)) {}
+    GlFence& operator=(GlFence&& _Other) noexcept
+    {
+        if (this != &_Other)
+        {
+            Reset();
+            m_Gl = _Other.m_Gl;
+            m_Sync = std::exchange(_Other.m_Sync, nullptr);
+        }
+        return *this;
+    }
+    GlFence(const GlFence&) = delete;
+    GlFence& operator=(const GlFence&) = delete;
+
+    // Flushes and waits at most _TimeoutNs (0 only asks); the result of glClientWaitSync, and
+    // GL_ALREADY_SIGNALED for an empty fence.
+    Gl::Enum Wait(Gl::Uint64 _TimeoutNs) const;
+    void Reset();
+
+private:
+    const GlApi* m_Gl = nullptr;
+    Gl::Sync m_Sync = nullptr;
+};
 
 // Compiles and links a program; on a failure logs "_What (stage) does not compile/link: ..." and
 // returns an empty program.

@@ -1,4 +1,4 @@
-#include "ui/CurrencyLine.h"
+#include "economy/CurrencyLine.h"
 
 #include "economy/CurrencyStr.h"
 #include "platform/content/Reflect.h"
