@@ -32,10 +32,16 @@ void Revivable_Payable::Revive(bool _Immediate)
     RefreshState();
 }
 
-int Revivable_Payable::GetSavedState(const char* _Key) const
+bool Revivable_Payable::IsPaidFor(const char* _Key)
 {
     const SaveManager* save = m_SaveManager.Get();
-    return save ? save->GetObjectState(_Key, GetGameObject()->GetPosition()) : 0;
+    if (save && save->GetObjectState(_Key, GetGameObject()->GetPosition()) == 1)
+        return true;
+    const NeedCurrency* need = m_NeedCurrency.Get();
+    if (!need || !need->IsValidated())
+        return false;
+    SetSavedState(_Key, 1);
+    return true;
 }
 
 void Revivable_Payable::SetSavedState(const char* _Key, int _State)

@@ -24,8 +24,10 @@ public:
     void Awake() override;
 
 protected:
-    // The object state _Key at this object's position in the level save (0 without a save).
-    int GetSavedState(const char* _Key) const;
+    // Whether the second stage, saved as the object state _Key = 1 at this object's position, is
+    // complete. A need whose saved payments already meet every amount completes it too (and the
+    // state is written): the last instalment can reach storage without the state written after it.
+    bool IsPaidFor(const char* _Key);
     void SetSavedState(const char* _Key, int _State);
 
 private:

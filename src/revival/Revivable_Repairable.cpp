@@ -37,7 +37,7 @@ void Revivable_Repairable::Awake()
 void Revivable_Repairable::RefreshState()
 {
     NeedCurrency* need = m_NeedCurrency.Get();
-    if (GetSavedState(c_SaveKey) == 1)
+    if (IsPaidFor(c_SaveKey))
     {
         m_IsRepaired = true;
         if (need)

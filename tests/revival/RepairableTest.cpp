@@ -168,6 +168,40 @@ TEST_F(RepairTest, TheLastPaymentRepairsForGoodAndTracksIt)
     EXPECT_FALSE(Need().IsEnabled());
 }
 
+// The last instalment reached the save file but the repair written after it did not (the store can
+// fall between the two): the paid need repairs the object on load rather than leaving it stuck.
+TEST_F(RepairTest, AFullyPaidNeedCompletesItsObjectOnLoad)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> launch; // true once the second stage shows
+        const char* key;
+    } cases[] = {
+        {"repairable", [&] { return LaunchWith<Revivable_Repairable>(c_Covered)->IsRepaired(); },
+         "Repairable"},
+        {"exploitable", [&] { return LaunchWith<Revivable_Exploitable>(c_Covered)->IsExploited(); },
+         "Exploitable"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Launch();
+        Save().SetObjectState("Repairable", c_Covered, 0);
+        Save().SetObjectState("Exploitable", c_Covered, 0);
+        Save().SetObjectState("Zone_NeedCurrency_0", c_Covered, 10);
+        Quit();
+        c.launch();
+        Step();
+        auto* revivable = m_Object->GetComponent<Revivable_Payable>();
+        nlohmann::json entry;
+        revivable->WriteState(entry);
+        EXPECT_TRUE(entry.value("repaired", false) || entry.value("exploited", false)) << entry.dump();
+        EXPECT_FALSE(Need().IsEnabled());
+        EXPECT_EQ(Save().GetObjectState(c.key, c_Covered), 1);
+    }
+}
+
 // --- Bridge ------------------------------------------------------------------------------------
 
 class BridgeTest : public RepairTest
