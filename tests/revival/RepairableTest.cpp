@@ -3,6 +3,7 @@
 
 #include "economy/NeedCurrency.h"
 #include "platform/anim/Animator.h"
+#include "platform/app/StateDump.h"
 #include "platform/nav/NavComponents.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/render/Primitives.h"
@@ -166,6 +167,25 @@ TEST_F(RepairTest, TheLastPaymentRepairsForGoodAndTracksIt)
     Step();
     EXPECT_TRUE(repairable->IsRepaired());
     EXPECT_FALSE(Need().IsEnabled());
+}
+
+TEST_F(RepairTest, TheStateDumpListsTheRepairableAndItsZoneAsItsOwn)
+{
+    LaunchWith<Revivable_Bridge>(c_Covered, [&](Revivable_Bridge& _B)
+                                 { _B.m_Animator = Create("Model", m_Object)->AddComponent<Animator>(); });
+    Step();
+    Pay(10);
+    std::map<std::string, nlohmann::json> byKind;
+    const nlohmann::json dump = DumpState();
+    for (const nlohmann::json& entry : dump["objects"])
+        byKind[entry["kind"]] = entry;
+    ASSERT_EQ(byKind.count("Revivable_Bridge"), 1u);
+    const nlohmann::json& bridge = byKind["Revivable_Bridge"];
+    EXPECT_EQ(bridge["name"], "Object");
+    EXPECT_EQ(bridge["revived"], true);
+    EXPECT_EQ(bridge["temporary"], false);
+    EXPECT_EQ(bridge["repaired"], true);
+    EXPECT_EQ(byKind["NeedCurrency"]["owner"], "Object");
 }
 
 // The last instalment reached the save file but the repair written after it did not (the store can
