@@ -27,9 +27,6 @@ public:
     Engine::AnimationCurve m_ScaleCurve = Engine::AnimationCurve::Linear(0.f, 0.f, 1.f, 1.f);
     float m_DelayBetweenLastRocksToRemove = 0.2f;
 
-    // 1-based number of the next rock of m_ToRemoveWhileSending to leave.
-    int GetCurrentStone() const { return m_CurrentStone; }
-
     void Init(bool _IsRevived) override;
     void RefreshState() override;
     void OnNeedValidated() override;
@@ -50,6 +47,6 @@ private:
     // Repaired: the last rocks go (one after another, or all at once on load) and the way opens.
     void Refresh(bool _Immediate);
 
-    int m_CurrentStone = 1;
+    int m_CurrentStone = 1;   // 1-based number of the next rock of m_ToRemoveWhileSending to leave
     bool m_IsOpening = false; // the last rocks are leaving or gone
 };
