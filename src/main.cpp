@@ -1,4 +1,5 @@
 // airlands: parses the command line and runs the game.
+#include "platform/app/AppConfig.h"
 #include "platform/app/Application.h"
 
 #include <cstdio>
@@ -18,5 +19,8 @@ int main(int _Argc, char** _Argv)
         std::fputs(Engine::Usage(), stdout);
         return 0;
     }
+    Engine::AppConfig& config = Engine::GetAppConfig();
+    config.windowTitle = "Airlands";
+    config.firstScene = "Game";
     return Engine::RunApplication(*options);
 }

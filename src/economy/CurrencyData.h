@@ -15,7 +15,7 @@ class CurrencyData : public Engine::DataAsset
 public:
     // The carried amount is saved under this key; it is also the icon's name in rich-text sprite tags.
     std::string m_SaveKey;
-    // Sprite shown beside every count of this currency ("Currency_Money").
+    // Sprite shown beside every count of this currency: its save key ("Money").
     std::string m_Icon;
     // Every physical piece of this currency is an instance of this template (a Currency).
     Engine::TemplateRef m_Prefab;

@@ -25,7 +25,7 @@ public:
     Engine::Ref<Engine::UI::Text> m_CountText; // a plain label
     Engine::Ref<Engine::UI::Text> m_CountTmp;  // a rich-text label
 
-    // A sprite name ("Currency_Stone").
+    // A sprite name ("Stone", the currency's save key).
     void SetIcon(const std::string& _Sprite);
     // The count shortened by the currency formatter.
     void SetCount(int32_t _Count);

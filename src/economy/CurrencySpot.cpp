@@ -72,6 +72,10 @@ std::string CurrencySpot::Validate() const
         return "m_CurrencyData: a spot needs the currency of its pieces";
     if (m_RadiusRange.x < 0.f || m_RadiusRange.x > m_RadiusRange.y)
         return "m_RadiusRange: the nearest distance (x) must be at least 0 and at most the farthest (y)";
+    if (m_Count < 1)
+        return "m_Count: " + std::to_string(m_Count) + " must be at least 1";
+    if (m_AsteroidDuration < 0.f || m_CurrencyDuration < 0.f || m_WaitingDuration < 0.f)
+        return "m_AsteroidDuration, m_CurrencyDuration, m_WaitingDuration: a duration must not be negative";
     return {};
 }
 

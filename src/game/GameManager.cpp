@@ -114,9 +114,11 @@ void GameManager::Awake()
     m_MetaPlanets.clear();
 
     int savedLevel = m_SaveManager ? m_SaveManager->GetLevel() : 1;
-    m_CurrentLevelData = m_Levels[ClampLevelIndex(savedLevel - 1)];
-    m_CurrentLevel =
-        Engine::Instantiate(m_CurrentLevelData->m_LevelPrefab, glm::vec3(0.f), glm::quat(1, 0, 0, 0));
+    // Content checks the levels; a manager made in code may still have none.
+    m_CurrentLevelData = m_Levels.empty() ? nullptr : m_Levels[ClampLevelIndex(savedLevel - 1)];
+    if (m_CurrentLevelData && m_CurrentLevelData->m_LevelPrefab)
+        m_CurrentLevel =
+            Engine::Instantiate(m_CurrentLevelData->m_LevelPrefab, glm::vec3(0.f), glm::quat(1, 0, 0, 0));
 
     m_PopUpDisplayed = m_SaveManager && m_SaveManager->HasRatingPopupAlreadyBeenSeen();
 
@@ -165,7 +167,8 @@ void GameManager::OnGamePhaseChanged(GamePhase, GamePhase _newPhase)
             int workers = currentLevel ? currentLevel->GetWorkerCount() : 0;
             if (workers > 0)
                 menu->EnableSaveGoal(true, workers);
-            menu->SetPlanetIcon(m_CurrentLevelData->m_PlanetIcon);
+            if (m_CurrentLevelData)
+                menu->SetPlanetIcon(m_CurrentLevelData->m_PlanetIcon);
         }
         m_LevelDuration = save && save->IsGameplayStarted() ? save->GetGameplayDuration() : 0.f;
         break;

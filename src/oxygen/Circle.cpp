@@ -13,6 +13,14 @@ void Circle::Reflect(Engine::Reflector& _R)
     _R.Field("m_InitOnAwake", m_InitOnAwake);
 }
 
+std::string Circle::Validate() const
+{
+    // Owners give their circles a radius later; one that registers on waking needs it now.
+    if (m_Radius < 0.f || (m_InitOnAwake && m_Radius == 0.f))
+        return "m_Radius: a circle needs a radius above 0";
+    return {};
+}
+
 void Circle::Awake()
 {
     if (!m_InitOnAwake)

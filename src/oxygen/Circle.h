@@ -31,6 +31,7 @@ public:
     bool Covers(const glm::vec3& _Position) const;
 
     void Reflect(Engine::Reflector& _R) override;
+    std::string Validate() const override;
     void Awake() override;
     void OnDestroy() override;
 

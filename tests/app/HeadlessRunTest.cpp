@@ -18,8 +18,12 @@ TEST(CommandLineTest, RejectsBadValuesWithOneLine)
         {{"--frames"}, "--frames needs a value"},
         {{"--frames", "0"}, "--frames needs a positive whole number, not \"0\""},
         {{"--frames", "12x"}, "--frames needs a positive whole number, not \"12x\""},
-        {{"--dt", "-1"}, "--dt needs seconds above 0 and at most 10, not \"-1\""},
-        {{"--dt", "nan"}, "--dt needs seconds above 0 and at most 10, not \"nan\""},
+        {{"--dt", "-1"}, "--dt needs seconds from 0.0001 to 1, not \"-1\""},
+        {{"--dt", "nan"}, "--dt needs seconds from 0.0001 to 1, not \"nan\""},
+        {{"--dt", "1e-46"}, "--dt needs seconds from 0.0001 to 1, not \"1e-46\""},
+        {{"--dt", "0.00009"}, "--dt needs seconds from 0.0001 to 1, not \"0.00009\""},
+        {{"--dt", "1.5"}, "--dt needs seconds from 0.0001 to 1, not \"1.5\""},
+        {{"--dt", "inf"}, "--dt needs seconds from 0.0001 to 1, not \"inf\""},
         {{"--seed", "-4"}, "--seed needs a whole number, not \"-4\""},
         {{"--log-level", "debug"}, "--log-level is info, warning or error, not \"debug\""},
         {{"--fly"}, "unknown option \"--fly\""},
@@ -72,23 +76,94 @@ TEST(HeadlessRunTest, BadOptionAndBrokenContentStopWithAMessage)
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.output.find("usage: airlands"), std::string::npos);
 
-    TempDir content, data;
-    content.Write("scenes/Game.json", R"({"objects": [{"name": "X", "components": [{"type": "Nothing"}]}]})");
-    ProgramResult broken = RunProgram("--headless --frames 2 --content " + content.Path().string() +
-                                      " --save-dir " + data.Path().string());
-    EXPECT_EQ(broken.status, 1);
-    EXPECT_NE(broken.output.find("scenes/Game.json: X: unknown component \"Nothing\""), std::string::npos)
-        << broken.output;
+    // A game manager that makes the level, then one file of the case broken.
+    const std::string manager =
+        R"({"name": "GM", "components": [{"type": "GameManager", "m_Levels": ["Levels/L1"], "m_FakePlanetNames": ["A"]}]})";
+    struct Case
+    {
+        const char* file;
+        std::string text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"scenes/Game.json", R"({"objects": [{"name": "X", "components": [{"type": "Nothing"}]}]})",
+         "scenes/Game.json: X: unknown component \"Nothing\""},
+        {"scenes/Game.json",
+         R"({"objects": [)" + manager +
+             R"(, {"name": "X", "components": [{"type": "Circle", "m_Radius": -6}]}]})",
+         "scenes/Game.json: X: Circle: m_Radius: a circle needs a radius above 0"},
+        {"templates/L.json", R"({"components": [{"type": "Level"}, {"type": "Nothing"}]})",
+         "templates/L.json: L: unknown component \"Nothing\""},
+        {"templates/L.json", R"({"components": [{"type": "Level"}], "position": [1e400, 0, 0]})",
+         "templates/L.json: bad JSON: "},
+        {"templates/L.json",
+         R"({"components": [{"type": "Level"}, {"type": "SphereCollider", "m_Radius": -1}]})",
+         "templates/L.json: L: SphereCollider: m_Radius: must not be negative"},
+        {"assets/Levels/L1.json", R"({"type": "LevelData", "m_LevelPrefab": )",
+         "assets/Levels/L1.json:1:40: bad JSON"},
+        {"assets/Sprites/Icons.json",
+         R"({"type": "SpriteSet", "m_Sprites": [{"m_Name": "Gear", "m_Glyph": "g"}]})",
+         "assets/Sprites/Icons.json: SpriteSet Sprites/Icons.m_Sprites[0]: m_Glyph: \"g\" is not a "
+         "hexadecimal"},
+    };
+    for (const Case& c : cases)
+    {
+        TempDir content, data;
+        content.Write("scenes/Game.json", R"({"objects": [)" + manager + "]}");
+        content.Write("assets/Levels/L1.json", R"({"type": "LevelData", "m_LevelPrefab": "L"})");
+        content.Write("templates/L.json", R"({"components": [{"type": "Level"}]})");
+        content.Write(c.file, c.text);
+        ProgramResult broken = RunProgram("--headless --frames 2 --content " + content.Path().string() +
+                                          " --save-dir " + data.Path().string());
+        EXPECT_EQ(broken.status, 1) << c.text;
+        EXPECT_NE(broken.output.find(std::string("[error] Broken content: ") + c.expected), std::string::npos)
+            << c.text << "\n"
+            << broken.output;
+    }
 }
 
-TEST(HeadlessRunTest, SigtermQuitsPolitelyAndStoresTheSaves)
+TEST(HeadlessRunTest, BadRunFilesStopBeforeTheFirstFrame)
 {
     TempDir data;
-    // Unlimited frames: only the signal ends it.
-    std::string command = std::string("(") + AIRLANDS_BINARY + " --headless --save-dir " +
-                          data.Path().string() + " & pid=$!; sleep 1.5; kill -TERM $pid; wait $pid)";
-    int raw = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
-    EXPECT_TRUE(data.Exists("Save/Player.es3"));
-    EXPECT_NE(data.Read("airlands.log").find("Quitting"), std::string::npos);
+    data.Write("bad.txt", "0.5 key Jump\n");
+    const std::string save = " --save-dir " + data.Path().string();
+    struct Case
+    {
+        std::string args;
+        const char* expected;
+    };
+    // No frame limit: a run that got past the checks would not end.
+    const Case cases[] = {
+        {"--input-script /dev/zero", "cannot read the input script /dev/zero"},
+        {"--input-script " + data.Path().string(), "cannot read the input script"},
+        {"--input-script " + (data.Path() / "bad.txt").string(), "bad.txt: line 1: unknown key \"Jump\""},
+        {"--dump-state " + (data.Path() / "none" / "state.json").string(), "--dump-state: no folder"},
+    };
+    for (const Case& c : cases)
+    {
+        ProgramResult run = RunProgram("--headless " + c.args + save);
+        EXPECT_EQ(run.status, 2) << c.args << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("usage: airlands"), std::string::npos) << run.output;
+    }
+
+    ProgramResult full = RunProgram("--headless --frames 2 --dump-state /dev/full" + save);
+    EXPECT_EQ(full.status, 1) << full.output;
+    EXPECT_NE(full.output.find("The state dump could not be written to /dev/full"), std::string::npos);
+}
+
+TEST(HeadlessRunTest, TermAndHangUpQuitPolitelyAndStoreTheSaves)
+{
+    for (const char* signal : {"TERM", "HUP"})
+    {
+        TempDir data;
+        // Unlimited frames: only the signal ends it.
+        std::string command = std::string("(") + AIRLANDS_BINARY + " --headless --save-dir " +
+                              data.Path().string() + " & pid=$!; sleep 1.5; kill -" + signal +
+                              " $pid; wait $pid)";
+        int raw = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << signal;
+        EXPECT_TRUE(data.Exists("Save/Player.es3")) << signal;
+        EXPECT_NE(data.Read("airlands.log").find("Quitting"), std::string::npos) << signal;
+    }
 }

@@ -22,12 +22,18 @@ TEST(InputScriptTest, ParsesActionsAndNamesTheBadLine)
         {"1 jump", "line 1: unknown action \"jump\""}, {"# ok\nsoon down 0 0", "line 2: expected a time"},
         {"1 down 0.5", "line 1: expected X Y"},        {"1 down 2 0", "line 1: expected X Y"},
         {"1 click", "line 1: expected a name"},        {"1 up now", "line 1: unexpected \"now\""},
-        {"-1 up", "line 1: expected a time"}};
+        {"-1 up", "line 1: expected a time"},          {"1 key Jump", "line 1: unknown key \"Jump\""},
+        {"1 key Unknown", "line 1: unknown key"}};
     for (auto& [text, expected] : bad)
     {
         EXPECT_FALSE(ParseInputScript(text, error)) << text;
         EXPECT_NE(error.find(expected), std::string::npos) << error;
     }
+
+    // What is echoed of a bad line is short and printable.
+    EXPECT_FALSE(ParseInputScript("1 jump\x1b[2J" + std::string(1 << 20, 'x'), error));
+    EXPECT_NE(error.find("line 1: unknown action \"jump\\x1b[2Jxxx"), std::string::npos) << error;
+    EXPECT_LT(error.size(), 300u);
 }
 
 TEST(InputScriptTest, FeedsThePointerInGameTime)

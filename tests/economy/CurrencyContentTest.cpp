@@ -2,6 +2,8 @@
 
 #include "economy/CurrencySpot.h"
 #include "platform/core/Layers.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Sprites.h"
 
 using namespace Engine;
 
@@ -25,7 +27,7 @@ TEST_F(CurrencyContentTest, EveryCurrencyHasAnIconAColourAndPiecesOfItsOwn)
         inBag += currency->m_IsInBag;
         losable += currency->m_IsLosable;
         sellable += currency->m_CanBeSold;
-        EXPECT_EQ(currency->m_Icon, "Currency_" + currency->GetName());
+        EXPECT_EQ(currency->m_Icon, currency->m_SaveKey);
         EXPECT_EQ(currency->m_Color.a, 1.f);
         EXPECT_EQ(currency->m_CanBeSold, currency->m_SellingPrice > 0);
 
@@ -46,6 +48,20 @@ TEST_F(CurrencyContentTest, EveryCurrencyHasAnIconAColourAndPiecesOfItsOwn)
     const CurrencyData* money = Content::Load<CurrencyData>("Currencies/Money");
     EXPECT_TRUE(money->m_IsHardCurrency);
     EXPECT_FALSE(money->m_IsInBag || money->m_IsLosable || money->m_CanBeSold);
+}
+
+TEST_F(CurrencyContentTest, GoalTextsShowACurrencyIconByItsSaveKey)
+{
+    UI::Sprites::LoadContentSets();
+    for (const CurrencyData* currency : Content::LoadFolder<CurrencyData>("Currencies"))
+    {
+        SCOPED_TRACE(currency->GetPath());
+        const UI::TextLayout layout =
+            UI::LayOutText("<sprite name=\"" + currency->m_SaveKey + "\">", {}, {{0, 0}, {500, 100}});
+        ASSERT_EQ(layout.m_Items.size(), 1u);
+        ASSERT_NE(layout.m_Items[0].m_Sprite, nullptr);
+        EXPECT_EQ(layout.m_Items[0].m_Sprite, UI::Sprites::Find(currency->m_Icon));
+    }
 }
 
 TEST_F(CurrencyContentTest, SpawnSpotTemplateMakesABatch)

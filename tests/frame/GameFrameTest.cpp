@@ -90,6 +90,14 @@ TEST_F(FrameTest, SavedLevelBeyondTheListLoopsAndMusicFollowsTheLevel)
     EXPECT_TRUE(MainMenuView::Instance()->IsEscapeGoalEnabled());
 }
 
+TEST_F(FrameTest, ManagerWithoutLevelsMakesNoLevel)
+{
+    Launch(0, 0, [&] { m_Scene->CreateObject("Menu")->AddComponent<MainMenuView>(); });
+    Step();
+    EXPECT_EQ(Game().GetLevelData(), nullptr);
+    EXPECT_EQ(Level::Instance(), nullptr);
+}
+
 TEST_F(FrameTest, PlayTimeCountsOnlyWhilePlayingSkipsLongFramesAndSavesEveryFifteenSeconds)
 {
     Launch();

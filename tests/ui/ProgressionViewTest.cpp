@@ -101,7 +101,7 @@ TEST_F(ProgressionViewTest, CurrencyLinesShowOnlyPositiveCountsAndCloseUpWhenHid
     CurrencyLine* stone = m_Hud->GetCurrencyLine("Stone");
     CurrencyLine* crystal = m_Hud->GetCurrencyLine("Crystal");
     ASSERT_TRUE(stone && crystal);
-    EXPECT_EQ(stone->m_Icon->GetSprite(), "Currency_Stone");
+    EXPECT_EQ(stone->m_Icon->GetSprite(), "Stone");
 
     m_Hud->SetCurrency("Stone", 12345);
     m_Hud->SetCurrency("Crystal", 3);
@@ -125,7 +125,7 @@ TEST_F(ProgressionViewTest, CurrencyLinesShowOnlyPositiveCountsAndCloseUpWhenHid
     m_Hud->RegisterMoney(Currency("Money"));
     m_Hud->SetMoney(1999);
     EXPECT_EQ(TextOf("Counters/MoneyLine/Count"), "1.9K");
-    EXPECT_EQ(Find("Counters/MoneyLine/Icon")->GetComponent<UI::Image>()->GetSprite(), "Currency_Money");
+    EXPECT_EQ(Find("Counters/MoneyLine/Icon")->GetComponent<UI::Image>()->GetSprite(), "Money");
 }
 
 TEST_F(ProgressionViewTest, TheBagCounterShowsTheCountMaxWhenFullAndTheIconWhileUnlimited)

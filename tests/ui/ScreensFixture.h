@@ -11,6 +11,7 @@
 #include "platform/content/Content.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Sprites.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UIRect.h"
 #include "services/HapticManager.h"
@@ -34,6 +35,7 @@ protected:
     {
         Engine::GetAppConfig().dataFolder = m_Data.Path();
         Engine::Content::SetRoot(std::filesystem::path(AIRLANDS_SOURCE_DIR) / "content");
+        Engine::UI::Sprites::LoadContentSets();
         Engine::Input::ReleaseAll();
         Engine::Input::BeginFrame();
         Engine::Input::SetScreenSize({1080.f, 1920.f});

@@ -20,14 +20,15 @@
 #include "platform/save/DataFolder.h"
 #include "platform/save/SaveError.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Sprites.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UIRect.h"
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace Engine
@@ -118,17 +119,30 @@ bool HandleWindowEvents(Window& _Window, Scene& _Scene)
 // The screen centre of the visible button whose object is named _Name.
 std::optional<glm::vec2> FindButtonOnScreen(const std::string& _Name);
 
+// Scripts are a few lines; a device such as /dev/zero would never end.
+constexpr size_t c_MaxScriptBytes = 1 << 20;
+
 std::optional<InputScript> LoadInputScript(const std::string& _Path, std::string& _Error)
 {
-    std::ifstream in(_Path, std::ios::binary);
-    if (!in)
+    std::error_code error;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(_Path, error))
+        in.open(_Path, std::ios::binary);
+    if (!in.is_open())
     {
-        _Error = "cannot read the input script " + _Path;
+        _Error = "cannot read the input script " + _Path + " (it must be a readable file)";
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::optional<std::vector<ScriptEvent>> events = ParseInputScript(text.str(), _Error);
+    std::string text(c_MaxScriptBytes + 1, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(in.gcount()));
+    if (text.size() > c_MaxScriptBytes)
+    {
+        _Error =
+            "the input script " + _Path + " is larger than " + std::to_string(c_MaxScriptBytes) + " bytes";
+        return std::nullopt;
+    }
+    std::optional<std::vector<ScriptEvent>> events = ParseInputScript(text, _Error);
     if (!events)
     {
         _Error = _Path + ": " + _Error;
@@ -141,9 +155,21 @@ bool WriteStateDump(const std::string& _Path)
 {
     std::ofstream out(_Path, std::ios::binary | std::ios::trunc);
     out << DumpState().dump(2) << "\n";
+    out.flush(); // a full disk shows only once the buffer is written
     if (!out)
         Log::Error("The state dump could not be written to " + _Path);
     return bool(out);
+}
+
+// The files written at the end need their folder: a missing one is found before the first frame.
+bool CheckOutputFolder(const char* _Option, const std::string& _Path, std::string& _Error)
+{
+    std::filesystem::path folder = std::filesystem::path(_Path).parent_path();
+    std::error_code error;
+    if (_Path.empty() || folder.empty() || std::filesystem::is_directory(folder, error))
+        return true;
+    _Error = std::string(_Option) + ": no folder " + folder.string();
+    return false;
 }
 
 // The screen centre (pixels) of a button a finger can press now.
@@ -240,26 +266,29 @@ ApplicationRun::ApplicationRun(const CommandLine& _Options, FramePacing _Pacing)
     State& s = *m_State;
     s.options = _Options;
     s.pacing = _Pacing;
+    std::string error;
     if (!_Options.inputScript.empty())
-    {
-        std::string error;
         s.script = LoadInputScript(_Options.inputScript, error);
-        if (!s.script)
-        {
-            std::fprintf(stderr, "airlands: %s\n", error.c_str());
-            s.failed = 2;
-            return;
-        }
+    if ((!_Options.inputScript.empty() && !s.script) ||
+        !CheckOutputFolder("--dump-state", _Options.dumpState, error) ||
+        !CheckOutputFolder("--screenshot", _Options.screenshot, error))
+    {
+        std::fprintf(stderr, "airlands: %s\n%s", error.c_str(), Usage());
+        s.failed = 2;
+        return;
     }
     SetUpFolders(_Options);
     Random::Seed(_Options.seed);
     s_QuitRequested = false;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    std::signal(SIGHUP, OnSignal); // a closed terminal: quit politely too, the saves are stored
 
     if (!_Options.headless)
     {
-        s.window = Window::Create();
+        WindowSettings settings;
+        settings.m_Title = GetAppConfig().windowTitle;
+        s.window = Window::Create(settings);
         if (!s.window)
         {
             Log::Error("No window could be opened (run with --headless to play without one)");
@@ -283,7 +312,8 @@ ApplicationRun::ApplicationRun(const CommandLine& _Options, FramePacing _Pacing)
     s.render = s.scene->onRender.Subscribe([&s] { s.Render(); });
     try
     {
-        s.scene->LoadScene("Game");
+        UI::Sprites::LoadContentSets();
+        s.scene->LoadScene(GetAppConfig().firstScene);
     }
     catch (const ContentError& _E)
     {

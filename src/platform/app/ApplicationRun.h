@@ -18,7 +18,7 @@ enum class FramePacing
 class ApplicationRun
 {
 public:
-    // Sets up folders, window, renderer and audio and loads the scene "Game". When that fails,
+    // Sets up folders, window, renderer and audio and loads the first scene. When that fails,
     // Frame returns false at once and Finish returns the exit status.
     ApplicationRun(const CommandLine& _Options, FramePacing _Pacing);
     ~ApplicationRun();

@@ -22,13 +22,17 @@ bool ParseUnsigned(const std::string& _Text, uint64_t& _Out)
     return error == std::errc() && end == _Text.data() + _Text.size() && !_Text.empty();
 }
 
+// Frame times: a tiny one stops the clock (it rounds to 0 in a float), a long one skips the game.
+constexpr double c_MinFrameTime = 1e-4;
+constexpr double c_MaxFrameTime = 1.0;
+
 bool ParseSeconds(const std::string& _Text, float& _Out)
 {
     try
     {
         size_t used = 0;
         double v = std::stod(_Text, &used);
-        if (used != _Text.size() || !std::isfinite(v) || v <= 0.0 || v > 10.0)
+        if (used != _Text.size() || !std::isfinite(v) || v < c_MinFrameTime || v > c_MaxFrameTime)
             return false;
         _Out = float(v);
         return true;
@@ -80,7 +84,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& _Arg
                 return std::nullopt;
             if (!ParseSeconds(text, dt))
             {
-                _Error = "--dt needs seconds above 0 and at most 10, not \"" + text + "\"";
+                _Error = "--dt needs seconds from 0.0001 to 1, not \"" + text + "\"";
                 return std::nullopt;
             }
             line.dt = dt;

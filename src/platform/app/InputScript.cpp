@@ -1,5 +1,7 @@
 #include "platform/app/InputScript.h"
 
+#include "platform/app/WindowEvents.h"
+#include "platform/content/ContentError.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 
@@ -9,6 +11,16 @@
 
 namespace Engine
 {
+namespace
+{
+bool IsKeyName(const std::string& _Name)
+{
+    for (int key = int(Key::Unknown) + 1; key < int(Key::Count); ++key)
+        if (_Name == ToString(Key(key)))
+            return true;
+    return false;
+}
+} // namespace
 
 std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& _Text, std::string& _Error)
 {
@@ -28,7 +40,7 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& _Tex
         std::string action;
         auto fail = [&](const std::string& _What)
         {
-            _Error = "line " + std::to_string(number) + ": " + _What + ": \"" + line + "\"";
+            _Error = "line " + std::to_string(number) + ": " + _What + ": \"" + CutText(line) + "\"";
             return std::nullopt;
         };
         if (!(in >> e.time) || !std::isfinite(e.time) || e.time < 0.0)
@@ -56,12 +68,14 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& _Tex
             e.action = action == "click" ? ScriptEvent::Action::Click : ScriptEvent::Action::Key;
             if (!(in >> e.name))
                 return fail("expected a name");
+            if (e.action == ScriptEvent::Action::Key && !IsKeyName(e.name))
+                return fail("unknown key \"" + CutText(e.name) + "\"");
         }
         else
-            return fail("unknown action \"" + action + "\"");
+            return fail("unknown action \"" + CutText(action) + "\"");
         std::string extra;
         if (in >> extra)
-            return fail("unexpected \"" + extra + "\"");
+            return fail("unexpected \"" + CutText(extra) + "\"");
         events.push_back(std::move(e));
     }
     std::stable_sort(events.begin(), events.end(),

@@ -1,8 +1,9 @@
 // Scripted input for tests, tools and demos: one event per line, "T ACTION [ARGS]", T in seconds of
-// real time since the start (it runs on while an advert card pauses the game). Actions: "down X Y", "move X
-// Y", "up", "tap X Y" (down, then up a frame later), "click NAME" (presses and releases the on-screen button
-// whose object is named NAME, through the same pointer path), "key NAME" (pressed for one frame). X and Y are
-// fractions of the screen, (0, 0) at the top left. Lines starting with '#' and empty lines are skipped.
+// real time since the start (it runs on while an advert card pauses the game). Actions: "down X Y",
+// "move X Y", "up", "tap X Y" (down, then up a frame later), "click NAME" (presses and releases the
+// on-screen button whose object is named NAME, through the same pointer path), "key NAME" (pressed for
+// one frame; NAME is a window key: F1, Space, ...). X and Y are fractions of the screen, (0, 0) at the
+// top left. Lines starting with '#' and empty lines are skipped.
 #pragma once
 
 #include <functional>

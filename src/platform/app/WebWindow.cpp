@@ -5,9 +5,9 @@
 // device pixel ratio.
 #include "platform/app/Window.h"
 
-#include "platform/app/FrameReadback.h"
 #include "platform/app/WebPage.h"
 #include "platform/core/Log.h"
+#include "platform/render/gl/FrameReadback.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>

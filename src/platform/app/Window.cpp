@@ -1,7 +1,7 @@
 #include "platform/app/Window.h"
 
-#include "platform/app/FrameReadback.h"
 #include "platform/core/Log.h"
+#include "platform/render/gl/FrameReadback.h"
 
 #include <SDL.h>
 

@@ -20,7 +20,7 @@ namespace Engine
 
 struct WindowSettings
 {
-    std::string m_Title = "Airlands";
+    std::string m_Title;
     glm::ivec2 m_Size{540, 960}; // in window points
     bool m_Resizable = true;
     bool m_VSync = true;

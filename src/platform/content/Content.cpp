@@ -60,7 +60,8 @@ void CheckPath(const std::string& _File, const std::string& _Path)
 {
     if (_Path.empty() || _Path.front() == '/' || _Path.find("..") != std::string::npos ||
         _Path.find('\\') != std::string::npos)
-        throw ContentError(_File + ": the content path \"" + _Path + "\" is not a plain relative path");
+        throw ContentError(_File + ": the content path \"" + CutText(_Path) +
+                           "\" is not a plain relative path");
 }
 
 nlohmann::json ReadJson(const std::string& _File)
@@ -89,7 +90,12 @@ nlohmann::json ReadJson(const std::string& _File)
                 ++column;
         }
         throw ContentError(_File + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                           ": bad JSON: " + _E.what());
+                           ": bad JSON: " + CutText(_E.what(), 200));
+    }
+    catch (const nlohmann::json::exception& _E)
+    {
+        // A number past the range of a double, for one.
+        throw ContentError(_File + ": bad JSON: " + CutText(_E.what(), 200));
     }
 }
 
@@ -109,9 +115,10 @@ void ResolveFixups(Scene& _Scene, std::vector<LoadContext::Fixup>& _Fixups)
     {
         GameObject* target = f.base ? f.base->FindChild(f.path) : FindInScene(_Scene, f.path);
         if (!target)
-            throw ContentError(f.message + ": no object at \"" + f.path + "\"");
+            throw ContentError(f.message + ": no object at \"" + CutText(f.path) + "\"");
         if (!f.assign(target))
-            throw ContentError(f.message + ": no " + f.kind + " on the object at \"" + f.path + "\"");
+            throw ContentError(f.message + ": no " + f.kind + " on the object at \"" + CutText(f.path) +
+                               "\"");
     }
     _Fixups.clear();
 }
@@ -144,7 +151,7 @@ void ReadObjectKeys(Reflector& _R, const nlohmann::json& _Desc, GameObject* _Obj
     {
         int index = Layers::Get(layer);
         if (index < 0)
-            _R.Fail("no room for the layer \"" + layer + "\" (32 at most)");
+            _R.Fail("no room for the layer \"" + CutText(layer) + "\" (32 at most)");
         _Object->SetLayer(index);
     }
     glm::vec3 position = _Object->GetLocalPosition();
@@ -187,7 +194,7 @@ GameObject* BuildInstance(const nlohmann::json& _Desc, GameObject* _Parent, Load
     CheckPath(_Context.file, path);
     const Template* t = Content::LoadTemplate(path);
     if (t->loading)
-        entry.Fail("the template \"" + path + "\" contains itself");
+        entry.Fail("the template \"" + CutText(path) + "\" contains itself");
 
     LoadContext inner{t->file, _Context.scene, _Context.fixups, nullptr};
     GameObject* object = BuildObject(t->json, _Parent, inner, true, path.substr(path.find_last_of('/') + 1));
@@ -204,7 +211,7 @@ GameObject* BuildInstance(const nlohmann::json& _Desc, GameObject* _Parent, Load
             GameObject* target = object->FindChild(o.key());
             if (!target)
                 throw ContentError(_Context.file + ": " + object->GetPath() + ": overrides: no object at \"" +
-                                   o.key() + "\" in " + path);
+                                   CutText(o.key()) + "\" in " + path);
             if (!o->is_object())
                 throw ContentError(_Context.file + ": " + target->GetPath() +
                                    ": an override must be an object");
@@ -224,7 +231,7 @@ GameObject* BuildInstance(const nlohmann::json& _Desc, GameObject* _Parent, Load
                     }
                 if (!component)
                     throw ContentError(_Context.file + ": " + target->GetPath() +
-                                       ": overrides: no component \"" + c.key() + "\" to override");
+                                       ": overrides: no component \"" + CutText(c.key()) + "\" to override");
                 ReadComponentFields(*component, *c, here, target->GetPath() + ": " + c.key());
             }
         }
@@ -265,7 +272,7 @@ GameObject* BuildObject(const nlohmann::json& _Desc, GameObject* _Parent, LoadCo
             ComponentFactory factory = FindComponentFactory(type->get<std::string>());
             if (!factory)
                 throw ContentError(_Context.file + ": " + object->GetPath() + ": unknown component \"" +
-                                   type->get<std::string>() + "\"");
+                                   CutText(type->get<std::string>()) + "\"");
             Component* component = object->AddComponent(factory());
             ReadComponentFields(*component, c, _Context, object->GetPath() + ": " + type->get<std::string>());
         }
@@ -314,7 +321,8 @@ const DataAsset* LoadAsset(const std::string& _Path)
         throw ContentError(file + ": an asset needs a \"type\"");
     AssetFactory factory = FindAssetFactory(json["type"].get<std::string>());
     if (!factory)
-        throw ContentError(file + ": unknown asset type \"" + json["type"].get<std::string>() + "\"");
+        throw ContentError(file + ": unknown asset type \"" + CutText(json["type"].get<std::string>()) +
+                           "\"");
     std::unique_ptr<DataAsset> asset = factory();
     ContentLoader::Name(*asset, _Path);
     DataAsset* raw = asset.get();
@@ -394,24 +402,15 @@ void LoadSceneFile(Scene& _Scene, const std::string& _Name)
     auto objects = json.find("objects");
     if (!json.is_object() || objects == json.end() || !objects->is_array())
         throw ContentError(file + ": a scene needs an \"objects\" array");
-    _Scene.BeginBatch();
-    try
-    {
-        std::vector<LoadContext::Fixup> fixups;
-        LoadContext context{file, &_Scene, &fixups, nullptr};
-        std::vector<GameObject*> roots;
-        for (const auto& entry : *objects)
-            roots.push_back(BuildObject(entry, nullptr, context, false, "Object"));
-        ResolveFixups(_Scene, fixups);
-        for (GameObject* root : roots)
-            ValidateTree(root, file);
-    }
-    catch (...)
-    {
-        _Scene.EndBatch();
-        throw;
-    }
-    _Scene.EndBatch();
+    SceneBatch batch(_Scene);
+    std::vector<LoadContext::Fixup> fixups;
+    LoadContext context{file, &_Scene, &fixups, nullptr};
+    std::vector<GameObject*> roots;
+    for (const auto& entry : *objects)
+        roots.push_back(BuildObject(entry, nullptr, context, false, "Object"));
+    ResolveFixups(_Scene, fixups);
+    for (GameObject* root : roots)
+        ValidateTree(root, file);
 }
 
 } // namespace Content
@@ -427,21 +426,12 @@ GameObject* Build(const TemplateRef& _Template, GameObject* _Parent, const glm::
     Scene& scene = _Parent ? _Parent->GetScene() : Scene::Current();
     std::vector<LoadContext::Fixup> fixups;
     LoadContext context{t.file, &scene, &fixups, nullptr};
-    scene.BeginBatch();
-    GameObject* object = nullptr;
-    try
-    {
-        object = BuildObject(t.json, _Parent, context, true, t.path.substr(t.path.find_last_of('/') + 1));
-        ResolveFixups(scene, fixups);
-        if (_Position)
-            object->SetPositionAndRotation(*_Position, *_Rotation);
-    }
-    catch (...)
-    {
-        scene.EndBatch();
-        throw;
-    }
-    scene.EndBatch();
+    SceneBatch batch(scene);
+    GameObject* object =
+        BuildObject(t.json, _Parent, context, true, t.path.substr(t.path.find_last_of('/') + 1));
+    ResolveFixups(scene, fixups);
+    if (_Position)
+        object->SetPositionAndRotation(*_Position, *_Rotation);
     return object;
 }
 } // namespace

@@ -2,6 +2,8 @@
 // reference). The message names the file, the object path and the field; loading stops.
 #pragma once
 
+#include "platform/core/MessageText.h"
+
 #include <stdexcept>
 #include <string>
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cxxabi.h>
+#include <limits>
 #include <memory>
 
 namespace Engine
@@ -33,7 +34,8 @@ void Reflector::CheckUnknown(std::initializer_list<const char*> _Ignored) const
         for (const char* name : _Ignored)
             known = known || it.key() == name;
         if (!known)
-            throw ContentError(m_Context.file + ": " + m_Where + ": unknown field \"" + it.key() + "\"");
+            throw ContentError(m_Context.file + ": " + m_Where + ": unknown field \"" + CutText(it.key()) +
+                               "\"");
     }
 }
 
@@ -55,10 +57,18 @@ void Reflector::ReadLeaf(const nlohmann::json& _J, double& _V)
 
 void Reflector::ReadLeaf(const nlohmann::json& _J, int64_t& _V)
 {
+    // Whole doubles count too (1e3), below 2^63 in size: past it the cast is undefined.
+    constexpr double c_Limit = 9223372036854775808.0;
+    if (_J.is_number_unsigned() && _J.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max()))
+        Fail("the number " + _J.dump() + " is out of range");
     if (_J.is_number_integer())
         _V = _J.get<int64_t>();
     else if (_J.is_number_float() && std::floor(_J.get<double>()) == _J.get<double>())
+    {
+        if (std::fabs(_J.get<double>()) >= c_Limit)
+            Fail("the number " + _J.dump() + " is out of range");
         _V = int64_t(_J.get<double>());
+    }
     else
         Fail("expected a whole number");
 }
@@ -83,6 +93,12 @@ bool ParseColour(const std::string& _Text, glm::vec4& _Out)
     _Out = glm::vec4(channel(1), channel(3), channel(5), _Text.size() == 9 ? channel(7) : 1.f);
     return true;
 }
+
+// A number that a float holds (a finite double may not).
+bool IsFloat(const nlohmann::json& _J)
+{
+    return _J.is_number() && std::fabs(_J.get<double>()) <= double(std::numeric_limits<float>::max());
+}
 } // namespace
 
 template <int N> static void ReadNumbers(Reflector& _R, const nlohmann::json& _J, float* _Out, int _Min = N)
@@ -91,7 +107,7 @@ template <int N> static void ReadNumbers(Reflector& _R, const nlohmann::json& _J
         _R.Fail("expected an array of " + std::to_string(N) + " numbers");
     for (size_t i = 0; i < _J.size(); ++i)
     {
-        if (!_J[i].is_number() || !std::isfinite(_J[i].get<double>()))
+        if (!IsFloat(_J[i]))
             _R.Fail("expected an array of " + std::to_string(N) + " finite numbers");
         _Out[i] = _J[i].get<float>();
     }
@@ -135,6 +151,8 @@ void Reflector::ReadLeaf(const nlohmann::json& _J, AnimationCurve& _V)
 {
     if (_J.is_number())
     {
+        if (!IsFloat(_J))
+            Fail("expected a finite number");
         _V = AnimationCurve::Constant(_J.get<float>());
         return;
     }
@@ -146,7 +164,7 @@ void Reflector::ReadLeaf(const nlohmann::json& _J, AnimationCurve& _V)
         else if (name == "easeInOut")
             _V = AnimationCurve::EaseInOut(0, 0, 1, 1);
         else
-            Fail("unknown curve \"" + name + "\" (linear, easeInOut, a number or keys)");
+            Fail("unknown curve \"" + CutText(name) + "\" (linear, easeInOut, a number or keys)");
         return;
     }
     if (!_J.is_array())
@@ -178,7 +196,7 @@ void Reflector::ReadLeaf(const nlohmann::json& _J, TemplateRef& _V)
     {
         std::string what = _E.what();
         if (what.find("no such file") != std::string::npos)
-            Fail("no template \"" + _J.get<std::string>() + "\"");
+            Fail("no template \"" + CutText(_J.get<std::string>()) + "\"");
         throw;
     }
 }
@@ -197,7 +215,7 @@ const DataAsset* Reflector::ReadAsset(const nlohmann::json& _J)
     {
         std::string what = _E.what();
         if (what.find("no such file") != std::string::npos)
-            Fail("no asset \"" + _J.get<std::string>() + "\"");
+            Fail("no asset \"" + CutText(_J.get<std::string>()) + "\"");
         throw;
     }
 }

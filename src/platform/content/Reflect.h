@@ -7,7 +7,8 @@
 // std::string, enums (integer or the ToString name), glm vec2/vec3/vec4 (arrays; vec3/vec4 also
 // "#rrggbb[aa]" colours), glm::quat (Euler degrees), AnimationCurve, std::vector of these, Ref<T>
 // (object path), const T* for data assets (asset path), TemplateRef (template path), and structs
-// with their own Reflect. Unknown fields and wrong types throw ContentError.
+// with their own Reflect. Unknown fields, wrong types and numbers the field cannot hold (an int past
+// its range, an enum number without a name) throw ContentError.
 #pragma once
 
 #include "platform/content/Content.h"
@@ -17,10 +18,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Engine
@@ -55,6 +59,23 @@ concept NamedEnum = std::is_enum_v<T> && requires(T _V)
         ToString(_V)
         } -> std::convertible_to<const char*>;
 };
+
+// Enum values are looked for among the first c_MaxEnumValues.
+constexpr int c_MaxEnumValues = 256;
+// The value named _Name; none when no value has that name, or several do (the "?" of values
+// without a name).
+template <NamedEnum T> std::optional<T> FindNamed(std::string_view _Name)
+{
+    std::optional<T> found;
+    for (int i = 0; i < c_MaxEnumValues; ++i)
+        if (_Name == ToString(T(i)))
+        {
+            if (found)
+                return std::nullopt;
+            found = T(i);
+        }
+    return found;
+}
 } // namespace detail
 
 class Reflector
@@ -98,40 +119,39 @@ private:
     {
         if constexpr (std::is_same_v<T, bool>)
             ReadLeaf(_J, _Value);
-        else if constexpr (detail::NamedEnum<T>)
+        else if constexpr (std::is_enum_v<T>)
         {
+            static_assert(detail::NamedEnum<T>, "an authored enum needs a ToString naming its values");
             if (_J.is_string())
             {
-                for (int i = 0; i < 256; ++i)
-                    if (_J.get<std::string>() == ToString(T(i)))
-                    {
-                        _Value = T(i);
-                        return;
-                    }
-                Fail("unknown value \"" + _J.get<std::string>() + "\"");
+                std::optional<T> named = detail::FindNamed<T>(_J.get<std::string>());
+                if (!named)
+                    Fail("unknown value \"" + CutText(_J.get<std::string>()) + "\"");
+                _Value = *named;
+                return;
             }
             int64_t v = 0;
             ReadLeaf(_J, v);
-            _Value = T(v);
-        }
-        else if constexpr (std::is_enum_v<T>)
-        {
-            int64_t v = 0;
-            ReadLeaf(_J, v);
+            if (v < 0 || v >= detail::c_MaxEnumValues || detail::FindNamed<T>(ToString(T(v))) != T(v))
+                Fail("the number " + std::to_string(v) + " names no value");
             _Value = T(v);
         }
         else if constexpr (std::is_integral_v<T>)
         {
             int64_t v = 0;
             ReadLeaf(_J, v);
-            if (v < int64_t(std::numeric_limits<T>::min()) || v > int64_t(std::numeric_limits<T>::max()))
-                Fail("the number " + std::to_string(v) + " is out of range");
+            if (!std::in_range<T>(v))
+                Fail("the number " + std::to_string(v) + " is out of range (" +
+                     std::to_string(std::numeric_limits<T>::min()) + " to " +
+                     std::to_string(std::numeric_limits<T>::max()) + ")");
             _Value = T(v);
         }
         else if constexpr (std::is_floating_point_v<T>)
         {
             double v = 0;
             ReadLeaf(_J, v);
+            if (std::fabs(v) > double(std::numeric_limits<T>::max()))
+                Fail("the number " + _J.dump() + " is out of range");
             _Value = T(v);
         }
         else if constexpr (detail::IsVector<T>::value)

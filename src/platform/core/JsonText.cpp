@@ -48,16 +48,6 @@ nlohmann::json ParseJsonText(std::string_view _Text, std::size_t _MaxDepth)
     }
 }
 
-std::string CutText(std::string_view _Text, std::size_t _Length)
-{
-    if (_Text.size() <= _Length)
-        return std::string(_Text);
-    std::size_t end = _Length;
-    while (end > 0 && (static_cast<unsigned char>(_Text[end]) & 0xC0) == 0x80)
-        --end; // a continuation byte: back to the start of its sequence
-    return std::string(_Text.substr(0, end)) + "...";
-}
-
 std::string QuoteJson(const nlohmann::json& _Value, std::size_t _Length)
 {
     return CutText(_Value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), _Length);

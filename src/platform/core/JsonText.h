@@ -4,6 +4,8 @@
 // and the library's own errors cut short, since a damaged file may hold megabytes in one token.
 #pragma once
 
+#include "platform/core/MessageText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -26,9 +28,6 @@ public:
 // Throws JsonTextError saying what is wrong (without the file name, which the caller adds): text
 // that is not JSON, numbers past the range of a double, nesting deeper than _MaxDepth.
 nlohmann::json ParseJsonText(std::string_view _Text, std::size_t _MaxDepth = c_MaxJsonDepth);
-
-// _Text cut to at most _Length bytes (never inside a UTF-8 sequence), "..." marking the cut.
-std::string CutText(std::string_view _Text, std::size_t _Length = 80);
 
 // The value as compact JSON, cut as CutText does: for messages.
 std::string QuoteJson(const nlohmann::json& _Value, std::size_t _Length = 80);

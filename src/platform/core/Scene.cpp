@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <exception>
 
 namespace Engine
 {
@@ -95,6 +96,27 @@ void Scene::EndBatch()
         if (c->IsActiveAndEnabled() && !c->m_InEnabledState)
             EnableComponent(c);
     }
+}
+
+void Scene::AbandonBatch(size_t _FirstObject)
+{
+    for (size_t i = _FirstObject; i < m_Objects.size(); ++i)
+        Destroy(m_Objects[i].get());
+    EndBatch();
+}
+
+SceneBatch::SceneBatch(Scene& _Scene)
+    : m_Scene(_Scene), m_FirstObject(_Scene.m_Objects.size()), m_Exceptions(std::uncaught_exceptions())
+{
+    m_Scene.BeginBatch();
+}
+
+SceneBatch::~SceneBatch() noexcept(false)
+{
+    if (std::uncaught_exceptions() > m_Exceptions)
+        m_Scene.AbandonBatch(m_FirstObject);
+    else
+        m_Scene.EndBatch();
 }
 
 void Scene::EnableComponent(Component* _Component)

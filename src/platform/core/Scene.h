@@ -67,6 +67,7 @@ public:
     const std::vector<Component*>& GetAllComponents() const { return m_Components; }
 
     // While held, new components wait for EndBatch to be awoken (templates set their fields first).
+    // SceneBatch holds one for a scope.
     void BeginBatch();
     void EndBatch();
 
@@ -123,6 +124,7 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class SceneBatch;
 
     void RegisterComponent(Component* _Component);
     void ActivateTree(GameObject* _Object);
@@ -139,6 +141,8 @@ private:
     void DropFinishedTasks();
     void DoLoadScene(const std::string& _Name);
     void DestroyAllForReload(bool _All);
+    // Ends a batch that failed: the objects made since _FirstObject are destroyed, never awoken.
+    void AbandonBatch(size_t _FirstObject);
 
     std::vector<std::unique_ptr<GameObject>> m_Objects;
     std::vector<GameObject*> m_Roots;
@@ -160,6 +164,22 @@ private:
     bool m_InFrame = false;
     bool m_QuitRequested = false;
     Scene* m_Previous = nullptr;
+};
+
+// Holds the scene's batch for a scope. Left by an exception, it destroys what was made inside it
+// instead of waking it: a half-built instance never runs.
+class SceneBatch
+{
+public:
+    explicit SceneBatch(Scene& _Scene);
+    ~SceneBatch() noexcept(false); // an Awake may throw broken content
+    SceneBatch(const SceneBatch&) = delete;
+    SceneBatch& operator=(const SceneBatch&) = delete;
+
+private:
+    Scene& m_Scene;
+    size_t m_FirstObject;
+    int m_Exceptions;
 };
 
 // --- Shortcuts on the current scene ------------------------------------------------------------

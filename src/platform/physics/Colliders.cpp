@@ -18,6 +18,24 @@ void Collider::Reflect(Reflector& _R)
     _R.Field("m_Center", m_Center);
 }
 
+std::string Collider::Validate() const
+{
+    // The physics world refuses such a shape too, but then no file is known any more.
+    const Shape shape = GetShape();
+    if (IsValid(shape))
+        return {};
+    switch (shape.kind)
+    {
+    case ShapeKind::Sphere:
+        return "m_Radius: must not be negative";
+    case ShapeKind::Box:
+        return "m_Size: no side may be negative";
+    case ShapeKind::Capsule:
+        break;
+    }
+    return "m_Radius, m_Height: must not be negative";
+}
+
 void Collider::OnEnable()
 {
     GetScene().GetSystem<PhysicsSystem>().Add(*this);

@@ -31,6 +31,7 @@ public:
     glm::vec3 m_Center{0.f};
 
     void Reflect(Reflector& _R) override;
+    std::string Validate() const override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

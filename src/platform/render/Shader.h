@@ -1,6 +1,8 @@
 // Shaders by name: GLSL ES 3.00 sources (the same text runs on desktop GL ES and WebGL2) with their
 // blend, cull and queue settings and the parameter defaults materials fall back to. The standard
-// set is always there; content-specific shaders are registered by name before they are drawn.
+// set is always there; a game adds its own by name before content names them:
+//   REGISTER_SHADER(MakeGroundShader);   // in a .cpp: registers what MakeGroundShader() returns
+//                                        // when the program starts
 //
 // Every vertex source is preceded by the shared prelude, which declares
 //   in  vec3 a_Position; in vec3 a_Normal; in vec2 a_Uv; in vec4 a_Colour;
@@ -17,7 +19,6 @@
 //   "Lit"         vertex colour × _Color × _MainTex, diffuse light, + _EmissionColor, fog. Opaque.
 //   "Unlit"       vertex colour × _Color × _MainTex, fog. Opaque.
 //   "Transparent" as Unlit with alpha blending, both sides, no depth write (sorted back to front).
-//   "Disc"        the oxygen disc: reads _FillColor, _Center, _Radius, _Thickness (see its source).
 //   "Particle"    camera-facing soft dots built by ParticleSystem; alpha blended.
 #pragma once
 
@@ -76,3 +77,7 @@ const char* FragmentPrelude();
 MaterialParam DefaultParam(std::string_view _Name, ParamType _Type, const glm::vec4& _Value);
 
 } // namespace Engine
+
+#define REGISTER_SHADER(Make)                                                                                \
+    [[maybe_unused]] static const bool s_RegisteredShader_##Make =                                           \
+        (::Engine::ShaderLibrary::Register(Make()), true)

@@ -4,7 +4,6 @@
 #include "platform/content/Registry.h"
 #include "platform/input/Input.h"
 #include "platform/ui/CanvasWalk.h"
-#include "platform/ui/Sprites.h"
 #include "platform/ui/UIRect.h"
 
 #include <algorithm>
@@ -50,7 +49,6 @@ void Canvas::Awake()
     if (!rect)
         rect = GetGameObject()->AddComponent<UIRect>();
     rect->SetDrivingCanvas(this);
-    Sprites::LoadContentSets();
 }
 
 void Canvas::OnEnable()

@@ -20,25 +20,6 @@ REGISTER_ASSET(SpriteSet);
 
 namespace
 {
-struct BuiltIn
-{
-    const char* m_Name;
-    uint32_t m_Codepoint;
-    const char* m_Font;
-};
-
-// Code points of the icon font (Fork Awesome) and one of the text font.
-constexpr BuiltIn c_Glyphs[] = {
-    {"Settings", 0xf013, "Icons"},  {"Sound", 0xf028, "Icons"},        {"SoundOff", 0xf026, "Icons"},
-    {"Vibration", 0xf2a0, "Icons"}, {"VibrationOff", 0xf10b, "Icons"}, {"Play", 0xf04b, "Icons"},
-    {"Zoom", 0xf002, "Icons"},      {"ZoomIn", 0xf00e, "Icons"},       {"ZoomOut", 0xf010, "Icons"},
-    {"Desk", 0xf07a, "Icons"},      {"Upgrade", 0xf062, "Icons"},      {"RV", 0xf144, "Icons"},
-    {"Chest", 0xf06b, "Icons"},     {"Lock", 0xf023, "Icons"},         {"Arrow", 0xf063, "Icons"},
-    {"Check", 0xf00c, "Icons"},     {"Close", 0xf00d, "Icons"},        {"Plus", 0xf067, "Icons"},
-    {"Minus", 0xf068, "Icons"},     {"Star", 0xf005, "Icons"},         {"Worker", 0xf007, "Icons"},
-    {"Timer", 0xf017, "Icons"},     {"Infinite", 0x221e, "Text"},
-};
-
 struct Table
 {
     std::map<std::string, Sprite, std::less<>> sprites;
@@ -52,9 +33,6 @@ Table& GetTable()
     static Table table = []
     {
         Table t;
-        for (const BuiltIn& b : c_Glyphs)
-            t.sprites[b.m_Name] =
-                Sprite{b.m_Name, SpriteShape::Glyph, b.m_Font, nullptr, b.m_Codepoint, glm::vec4(1.f)};
         for (SpriteShape shape :
              {SpriteShape::Circle, SpriteShape::Ring, SpriteShape::SoftCircle, SpriteShape::RoundedRect})
             t.sprites[ToString(shape)] = Sprite{ToString(shape), shape, "", nullptr, 0, glm::vec4(1.f)};
@@ -237,8 +215,8 @@ void SpriteSet::OnLoaded()
     {
         std::string problem = Sprites::Register(m_Sprites[i]);
         if (!problem.empty())
-            throw ContentError("assets/" + GetPath() + ".json: m_Sprites[" + std::to_string(i) +
-                               "]: " + problem);
+            throw ContentError("assets/" + GetPath() + ".json: SpriteSet " + GetPath() + ".m_Sprites[" +
+                               std::to_string(i) + "]: " + problem);
     }
 }
 
@@ -265,14 +243,14 @@ const Sprite* Find(std::string_view _Name)
 std::string Register(const SpriteDef& _Def)
 {
     if (_Def.m_Name.empty())
-        return "m_Name is empty";
+        return "m_Name: a sprite needs a name";
     Sprite sprite{_Def.m_Name, _Def.m_Shape, _Def.m_Font, nullptr, 0, _Def.m_Colour};
     if (_Def.m_Shape == SpriteShape::Glyph)
     {
         if (!ParseHex(_Def.m_Glyph, sprite.m_Codepoint))
-            return "m_Glyph \"" + _Def.m_Glyph + "\" is not a hexadecimal code point";
+            return "m_Glyph: \"" + _Def.m_Glyph + "\" is not a hexadecimal code point";
         if (_Def.m_Font != "Icons" && _Def.m_Font != "Text")
-            return "m_Font \"" + _Def.m_Font + "\" is not a font (Icons, Text)";
+            return "m_Font: \"" + _Def.m_Font + "\" is not a font (Icons, Text)";
     }
     GetTable().sprites[_Def.m_Name] = sprite;
     return "";
@@ -283,19 +261,11 @@ void LoadContentSets()
     Table& table = GetTable();
     if (table.loaded && table.loadedRoot == Content::Root())
         return;
+    std::error_code error;
+    if (std::filesystem::is_directory(Content::Root() / "assets" / "Sprites", error))
+        Content::LoadFolder<SpriteSet>("Sprites");
     table.loaded = true;
     table.loadedRoot = Content::Root();
-    std::error_code error;
-    if (!std::filesystem::is_directory(Content::Root() / "assets" / "Sprites", error))
-        return;
-    try
-    {
-        Content::LoadFolder<SpriteSet>("Sprites");
-    }
-    catch (const ContentError& _Error)
-    {
-        Log::Error(std::string("[UI] ") + _Error.what());
-    }
 }
 
 } // namespace Sprites

@@ -1,15 +1,11 @@
-// Sprites: the named pictures that images and rich text show ("Settings", "Chest", a currency's
-// icon). A sprite is a glyph of a font (the icon font unless said otherwise) or a generated shape,
-// with a colour of its own that multiplies the colour of what draws it. Glyphs keep their aspect
-// and sit centred in the box they are given; shapes fill it.
+// Sprites: the named pictures that images and rich text show ("Settings", a currency's icon). A
+// sprite is a glyph of a font (the icon font unless said otherwise) or a generated shape, with a
+// colour of its own that multiplies the colour of what draws it. Glyphs keep their aspect and sit
+// centred in the box they are given; shapes fill it.
 //
-// Built in: Settings (gear), Sound, SoundOff, Vibration, VibrationOff, Play, Zoom, ZoomIn, ZoomOut,
-// Desk (shopping cart), Upgrade (arrow up), RV (play circle), Chest (gift), Lock, Arrow (points
-// down), Check, Close, Plus, Minus, Star, Worker, Timer, Infinite (∞ of the text font), and the
-// shapes Circle, Ring, SoftCircle (a disc fading out at its rim, for the joystick) and RoundedRect.
-//
-// Content adds sprites, or replaces built-in ones, with SpriteSet assets in assets/Sprites/; all of
-// them are loaded when the first canvas wakes:
+// Built in: only the shapes Circle, Ring, SoftCircle (a disc fading out at its rim) and RoundedRect.
+// Every other sprite comes from SpriteSet assets in assets/Sprites/ of the content, all loaded at
+// start (LoadContentSets); a set may also replace a shape:
 //   {"type": "SpriteSet", "m_Sprites": [
 //       {"m_Name": "Coin", "m_Glyph": "f111", "m_Colour": "#ffd23f"},
 //       {"m_Name": "Heart", "m_Glyph": "2665", "m_Font": "Text"},
@@ -84,8 +80,8 @@ namespace Sprites
 const Sprite* Find(std::string_view _Name);
 // Adds or replaces a sprite; the problem with the entry ("m_Glyph ... is not hexadecimal"), or "".
 std::string Register(const SpriteDef& _Def);
-// Loads every SpriteSet in assets/Sprites/ of the current content folder, once per folder. Broken
-// sets are logged as errors; the sprites read before the problem stay.
+// Loads every SpriteSet in assets/Sprites/ of the current content folder, once per folder. A broken
+// set throws ContentError naming the file, the entry and the field.
 void LoadContentSets();
 } // namespace Sprites
 

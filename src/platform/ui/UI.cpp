@@ -6,9 +6,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasWalk.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/UIGpu.h"
 #include "platform/ui/UIMesh.h"
 #include "platform/ui/UIRect.h"
+#include "platform/ui/gl/UIGpu.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

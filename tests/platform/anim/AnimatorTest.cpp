@@ -202,7 +202,8 @@ TEST(AnimatorContent, BrokenControllersNameTheField)
     int index = 0;
     for (const Case& c : cases)
     {
-        const std::string name = "C" + std::to_string(index++);
+        std::string name = "C";
+        name += std::to_string(index++);
         nlohmann::json json = nlohmann::json::parse(c.json);
         json["type"] = "AnimatorController";
         dir.Write("assets/" + name + ".json", json.dump());

@@ -1,6 +1,7 @@
 #include "SceneFixture.h"
 #include "TempDir.h"
 
+#include "platform/app/WindowEvents.h"
 #include "platform/content/Content.h"
 #include "platform/content/Reflect.h"
 #include "platform/content/Registry.h"
@@ -45,6 +46,7 @@ public:
     Ref<TestPart> m_Other;
     Ref<GameObject> m_Target;
     TemplateRef m_Spawn;
+    Key m_Key = Key::Space;
     bool m_Awoken = false;
 
     void Reflect(Reflector& _R) override
@@ -57,10 +59,13 @@ public:
         _R.Field("m_Other", m_Other);
         _R.Field("m_Target", m_Target);
         _R.Field("m_Spawn", m_Spawn);
+        _R.Field("m_Key", m_Key);
     }
+    static inline int s_Awakes = 0;
     void Awake() override
     {
         // Every field and reference is in place before Awake.
+        ++s_Awakes;
         m_Awoken = true;
         m_SawOther = bool(m_Other);
     }
@@ -152,11 +157,24 @@ TEST_F(ContentTest, LoadsAScene)
               m_Scene.GetRootObjects()[1]->FindChild("Thing")->GetComponent<TestPart>());
 }
 
+TEST_F(ContentTest, FailedSceneWakesNothingItBuilt)
+{
+    // The manager is built and its reference resolved before the broken object after it.
+    m_Dir.Write("scenes/Game.json", R"({"objects": [
+        {"name": "Managers", "components": [{"type": "TestPart", "m_Other": "World/Thing"}]},
+        {"name": "World", "children": [{"name": "Thing", "components": [{"type": "TestPart", "m_Sped": 1}]}]}]})");
+    TestPart::s_Awakes = 0;
+    EXPECT_THROW(Content::LoadSceneFile(m_Scene, "Game"), ContentError);
+    m_Scene.RunFrame(1.f / 60.f);
+    EXPECT_EQ(TestPart::s_Awakes, 0);
+    EXPECT_TRUE(m_Scene.GetRootObjects().empty());
+}
+
 TEST_F(ContentTest, BrokenContentNamesFileObjectAndField)
 {
     struct Case
     {
-        const char* text;
+        std::string text;
         const char* expected;
     };
     const Case cases[] = {
@@ -185,6 +203,24 @@ TEST_F(ContentTest, BrokenContentNamesFileObjectAndField)
         {R"({"children": [{"template": "../secret"}]})", "not a plain relative path"},
         {R"({"positon": [0, 0, 0]})", "templates/Broken.json: Broken: unknown field \"positon\""},
         {R"({"position": [0, "a", 0]})", "templates/Broken.json: Broken: position: expected an array of 3"},
+        {R"({"position": [1e400, 0, 0]})", "templates/Broken.json: bad JSON: "},
+        {R"({"position": [1e300, 0, 0]})", "templates/Broken.json: Broken: position: expected an array of 3"},
+        {R"({"components": [{"type": "TestPart", "m_Speed": 1e300}]})",
+         "templates/Broken.json: Broken: TestPart: m_Speed: the number 1e+300 is out of range"},
+        {R"({"components": [{"type": "TestPart", "m_Counts": [18446744073709551615]}]})",
+         "templates/Broken.json: Broken: TestPart: m_Counts[0]: the number 18446744073709551615 is out of "
+         "range"},
+        {R"({"components": [{"type": "TestPart", "m_Counts": [1e300]}]})",
+         "templates/Broken.json: Broken: TestPart: m_Counts[0]: the number 1e+300 is out of range"},
+        {R"({"components": [{"type": "TestPart", "m_Counts": [3e9]}]})",
+         "m_Counts[0]: the number 3000000000 is out of range (-2147483648 to 2147483647)"},
+        {R"({"components": [{"type": "TestPart", "m_Key": 19}]})",
+         "templates/Broken.json: Broken: TestPart: m_Key: the number 19 names no value"},
+        {R"({"components": [{"type": "TestPart", "m_Key": -1}]})", "m_Key: the number -1 names no value"},
+        {R"({"components": [{"type": "TestPart", "m_Key": "?"}]})", "m_Key: unknown value \"?\""},
+        {"{\"components\": [{\"type\": \"TestPart\", \"m_\\u001b" + std::string(500, 'x') + "\": 1}]}",
+         "templates/Broken.json: Broken: TestPart: unknown field \"m_\\x1bxxxx"},
+        {"{\"position\": [" + std::string(5000, '9') + ", 0, 0]}", "templates/Broken.json: bad JSON: "},
     };
     for (const Case& c : cases)
     {
@@ -198,6 +234,7 @@ TEST_F(ContentTest, BrokenContentNamesFileObjectAndField)
         {
             EXPECT_NE(std::string(_E.what()).find(c.expected), std::string::npos)
                 << "for " << c.text << "\n got: " << _E.what();
+            EXPECT_LT(std::string(_E.what()).size(), 300u) << "untrusted text is cut";
         }
     }
     // A broken asset names its own file.

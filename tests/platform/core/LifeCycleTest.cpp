@@ -1,5 +1,6 @@
 #include "SceneFixture.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,36 @@ TEST_F(LifeCycleTest, DisabledComponentIsAwokenButNotStarted)
     Step();
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update",
                                                  "A.LateUpdate"}));
+}
+
+TEST_F(LifeCycleTest, BatchLeftByAnExceptionDestroysWhatItMadeUnawoken)
+{
+    GameObject* kept = Create("kept");
+    {
+        SceneBatch batch(m_Scene);
+        Create("made")->AddComponent<Recorder>("M");
+    }
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"M.Awake", "M.OnEnable"}));
+    g_Calls.clear();
+
+    try
+    {
+        SceneBatch batch(m_Scene);
+        Create("half")->AddComponent<Recorder>("H");
+        Create("child", kept)->AddComponent<Recorder>("C");
+        throw std::runtime_error("broken");
+    }
+    catch (const std::runtime_error&)
+    {
+    }
+    Step();
+    EXPECT_EQ(std::count(g_Calls.begin(), g_Calls.end(), "M.Update"), 1);
+    EXPECT_EQ(std::count_if(g_Calls.begin(), g_Calls.end(),
+                            [](const std::string& _Call) { return _Call[0] != 'M'; }),
+              0);
+    EXPECT_EQ(m_Scene.GetRootObjects().size(), 2u);
+    EXPECT_TRUE(kept->IsAlive());
+    EXPECT_TRUE(kept->GetChildren().empty());
 }
 
 TEST_F(LifeCycleTest, ObjectCreatedDuringUpdateStartsBeforeItsFirstUpdate)

@@ -59,11 +59,11 @@ TEST(MaterialSlots, EmptyAndUnknownSlotsGiveNull)
 
 TEST(Material, ReadsFallBackToTheShaderDefaults)
 {
-    Material disc("Disc");
-    EXPECT_EQ(disc.GetFloat("_Radius"), 1.f);
-    EXPECT_FALSE(disc.HasParam("_Radius"));
-    disc.SetFloat("_Radius", 4.f);
-    EXPECT_EQ(disc.GetFloat("_Radius"), 4.f);
+    Material lit("Lit");
+    EXPECT_EQ(lit.GetColour("_EmissionColor"), glm::vec4(0.f));
+    EXPECT_FALSE(lit.HasParam("_EmissionColor"));
+    lit.SetColour("_EmissionColor", {0, 0, 1, 1});
+    EXPECT_EQ(lit.GetColour("_EmissionColor"), glm::vec4(0, 0, 1, 1));
     EXPECT_EQ(Material("Lit").GetColour("_Color"), glm::vec4(1.f));
     EXPECT_EQ(Material("Lit").GetFloat("_Nothing"), 0.f);
     EXPECT_EQ(Material("NoSuchShader").GetColour("_Color"), glm::vec4(1.f));
@@ -109,7 +109,7 @@ TEST(Material, ValuesThatAreNotNumbersAreRefused)
 
 TEST(ShaderLibrary, StandardShadersAreThereAndContentCanAddItsOwn)
 {
-    for (const char* name : {"Lit", "Unlit", "Transparent", "Disc", "Particle"})
+    for (const char* name : {"Lit", "Unlit", "Transparent", "Particle"})
         EXPECT_TRUE(ShaderLibrary::Find(name)) << name;
     EXPECT_TRUE(ShaderLibrary::Find("Transparent")->IsBlended());
     EXPECT_FALSE(ShaderLibrary::Find("Lit")->IsBlended());

@@ -1,96 +1,15 @@
-// Draws small scenes into an offscreen GL window and checks pixels, so a broken shader, upload,
-// winding or fog shows up as a failure instead of a silently wrong picture.
-#include "platform/app/Window.h"
+// Draws small scenes with the standard shaders and checks pixels.
+#include "platform/render/RenderPixelsFixture.h"
+
 #include "platform/core/Log.h"
-#include "platform/core/Math.h"
 #include "platform/render/Particles.h"
 #include "platform/render/Primitives.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/Shader.h"
-
-#include <gtest/gtest.h>
-
-#include <glm/gtc/matrix_transform.hpp>
-
-#include <cstdlib>
 
 namespace Engine
 {
 namespace
 {
-constexpr glm::vec4 c_Fog{0.725f, 0.639f, 0.659f, 1.f};
-constexpr glm::vec4 c_Clear{0.f, 0.f, 0.5f, 1.f};
-
-class RenderPixels : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowSettings settings;
-        settings.m_Size = {90, 160};
-        settings.m_Hidden = true;
-        settings.m_VSync = false;
-        m_Window = Window::Create(settings);
-        ASSERT_TRUE(m_Window) << "no offscreen GL window";
-        m_Renderer = std::make_unique<Renderer>(m_Window->GetGlLoader());
-        ASSERT_TRUE(m_Renderer->HasGpu());
-
-        m_View.m_Camera.m_Position = {0.f, 6.f, -10.f};
-        m_View.m_Camera.m_Rotation = LookRotation(-m_View.m_Camera.m_Position);
-        m_View.m_Camera.m_FieldOfView = 50.f;
-        m_View.m_ClearColour = c_Clear;
-        m_Environment.m_Fog = {true, c_Fog, 15.f, 30.f};
-    }
-
-    void TearDown() override
-    {
-        m_Renderer.reset();
-        m_Window.reset();
-    }
-
-    Image Render(const std::vector<DrawItem>& _Items)
-    {
-        m_Renderer->BeginFrame(m_Window->GetDrawableSize());
-        m_Renderer->Draw(m_View, _Items, m_Environment);
-        m_Renderer->EndFrame();
-        Image image = m_Window->ReadPixels();
-        m_Window->Swap();
-        return image;
-    }
-
-    // The pixel under a world point.
-    glm::vec4 At(const Image& _Image, const glm::vec3& _World) const
-    {
-        CameraView camera = m_View.m_Camera;
-        camera.m_ScreenSize = glm::vec2(_Image.m_Width, _Image.m_Height);
-        glm::vec3 s = camera.WorldToScreenPoint(_World);
-        glm::u8vec4 p = _Image.GetPixel(int(s.x), _Image.m_Height - 1 - int(s.y));
-        return glm::vec4(p) / 255.f;
-    }
-
-    static DrawItem Item(const Mesh& _Mesh, const Material& _Material, const glm::vec3& _Position,
-                         int _Layer = 0)
-    {
-        DrawItem item;
-        item.m_Mesh = &_Mesh;
-        item.m_Material = &_Material;
-        item.m_World = glm::translate(glm::mat4(1.f), _Position);
-        item.m_Layer = _Layer;
-        return item;
-    }
-
-    std::unique_ptr<Window> m_Window;
-    std::unique_ptr<Renderer> m_Renderer;
-    RenderView m_View;
-    RenderEnvironment m_Environment;
-};
-
-void ExpectColour(const glm::vec4& _Actual, const glm::vec4& _Expected, float _Tolerance = 0.02f)
-{
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(_Actual[i], _Expected[i], _Tolerance) << "channel " << i;
-}
 
 TEST_F(RenderPixels, NearObjectKeepsItsColourAndFarObjectDisappearsInFog)
 {
@@ -163,30 +82,6 @@ TEST_F(RenderPixels, CullingMaskHidesLayers)
     Material unlit("Unlit");
     m_View.m_CullingMask = ~(1u << 5);
     ExpectColour(At(Render({Item(box, unlit, {0, 0, 0}, 5)}), {0, 0, 0}), c_Clear);
-}
-
-TEST_F(RenderPixels, DiscDrawsACyanRimOnTheGround)
-{
-    // The disc object sits below the ground, as the oxygen discs do; the shader lays it on it.
-    Mesh disc = MakeDisc(glm::vec3(10.f), 64, {1, 1, 1, 1});
-    Mesh ground = MakeBox({40.f, 0.2f, 40.f}, {0.3f, 0.3f, 0.3f, 1});
-    Material groundMaterial("Unlit");
-    Material discMaterial("Disc");
-    discMaterial.SetVector("_Center", {0, 0, 0, 0});
-    discMaterial.SetFloat("_Radius", 4.f);
-    discMaterial.SetFloat("_Thickness", 1.f);
-    m_Environment.m_Fog.m_Enabled = false;
-    Image image =
-        Render({Item(disc, discMaterial, {0, -1.f, 0}), Item(ground, groundMaterial, {0, -0.1f, 0})});
-
-    glm::vec4 rim = At(image, {0, 0, -4.f}), centre = At(image, {0, 0, 0}),
-              outside = At(image, {0, 0, -5.5f});
-    EXPECT_GT(rim.b, 0.7f);
-    EXPECT_GT(rim.g, 0.6f);
-    EXPECT_LT(rim.r, 0.5f);
-    EXPECT_LT(centre.b, 0.45f); // only a faint fill inside
-    EXPECT_GT(centre.b, 0.3f + 0.01f);
-    ExpectColour(outside, {0.3f, 0.3f, 0.3f, 1}, 0.02f);
 }
 
 TEST_F(RenderPixels, GeneratedMeshEditedInPlaceIsUploadedAgain)

@@ -2,6 +2,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/core/Log.h"
 #include "platform/render/Primitives.h"
+#include "platform/render/Shader.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -15,6 +16,11 @@ class HeadlessRenderer : public ::testing::Test
 protected:
     HeadlessRenderer()
     {
+        ShaderDesc overlay;
+        overlay.m_Name = "Test/Overlay";
+        overlay.m_Blend = BlendMode::Alpha;
+        overlay.m_Queue = 2500;
+        ShaderLibrary::Register(overlay);
         m_View.m_Camera.m_Position = {0, 0, -10};
         m_Renderer.BeginFrame({540, 960});
     }
@@ -33,13 +39,13 @@ protected:
     RenderView m_View;
     RenderEnvironment m_Environment;
     Mesh m_Box = MakeBox(glm::vec3(1.f), glm::vec4(1.f));
-    Material m_Lit{"Lit"}, m_Glass{"Transparent"}, m_Disc{"Disc"};
+    Material m_Lit{"Lit"}, m_Glass{"Transparent"}, m_Overlay{"Test/Overlay"};
 };
 
-TEST_F(HeadlessRenderer, OpaqueNearToFarThenDiscsThenBlendedFarToNear)
+TEST_F(HeadlessRenderer, OpaqueNearToFarThenByQueueThenBlendedFarToNear)
 {
-    std::vector<DrawItem> items{Item(m_Glass, {0, 0, 2}), Item(m_Lit, {0, 0, 5}), Item(m_Glass, {0, 0, 8}),
-                                Item(m_Disc, {0, 0, 1}),  Item(m_Lit, {0, 0, 1}), Item(m_Glass, {0, 0, 4})};
+    std::vector<DrawItem> items{Item(m_Glass, {0, 0, 2}),   Item(m_Lit, {0, 0, 5}), Item(m_Glass, {0, 0, 8}),
+                                Item(m_Overlay, {0, 0, 1}), Item(m_Lit, {0, 0, 1}), Item(m_Glass, {0, 0, 4})};
     m_Renderer.Draw(m_View, items, m_Environment);
     EXPECT_FALSE(m_Renderer.HasGpu());
     EXPECT_EQ(m_Renderer.GetLastDrawOrder(), (std::vector<uint32_t>{4, 1, 3, 2, 5, 0}));

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 
 namespace Engine
 {
@@ -14,7 +14,11 @@ TEST(DateTextTest, NowReadsBackToTheSecond)
 {
     const system_clock::time_point now = system_clock::now();
     const std::string text = FormatLocalDateTime(now);
-    EXPECT_TRUE(std::regex_match(text, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)"))) << text;
+    std::string shape = text;
+    for (char& c : shape)
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            c = '0';
+    EXPECT_EQ(shape, "0000-00-00 00:00:00") << text;
 
     const std::optional<system_clock::time_point> parsed = ParseLocalDateTime(text);
     ASSERT_TRUE(parsed.has_value()) << text;

@@ -131,7 +131,8 @@ TEST(UiFill, RoundedPanelsAreSlicedAndFillAcrossTheSlices)
 
 TEST(UiFill, GlyphSpritesKeepTheirAspectInsideTheBox)
 {
-    const Sprite* gear = Sprites::Find("Settings");
+    ASSERT_EQ(Sprites::Register({.m_Name = "TestGear", .m_Glyph = "f013"}), "");
+    const Sprite* gear = Sprites::Find("TestGear");
     ASSERT_NE(gear, nullptr);
     UIMesh mesh;
     const Rect wide{{0.f, 0.f}, {300.f, 100.f}};

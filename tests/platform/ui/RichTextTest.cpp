@@ -26,6 +26,7 @@ protected:
         m_Settings.m_HorizontalAlignment = HorizontalAlignment::Left;
         m_Settings.m_VerticalAlignment = VerticalAlignment::Top;
         m_Settings.m_Wrap = false;
+        ASSERT_EQ(Sprites::Register({.m_Name = "TestGear", .m_Glyph = "f013"}), "");
     }
 
     float Advance(uint32_t _C, float _Size = c_Size) { return m_Font->GetMetrics(_C).m_Advance * _Size; }
@@ -48,7 +49,7 @@ protected:
 
 TEST_F(UiRichText, GlyphsAndAnInlineSpriteFollowEachOtherOnTheBaseline)
 {
-    const TextLayout layout = Lay("AV<sprite name=\"Settings\">x");
+    const TextLayout layout = Lay("AV<sprite name=\"TestGear\">x");
     ASSERT_EQ(layout.m_Items.size(), 4u);
     const TextItem& a = layout.m_Items[0];
     const TextItem& v = layout.m_Items[1];
@@ -63,7 +64,7 @@ TEST_F(UiRichText, GlyphsAndAnInlineSpriteFollowEachOtherOnTheBaseline)
     EXPECT_FLOAT_EQ(v.m_Pen.x, Advance('A') + Kerning('A', 'V'));
 
     ASSERT_NE(sprite.m_Sprite, nullptr);
-    EXPECT_EQ(sprite.m_Sprite, Sprites::Find("Settings"));
+    EXPECT_EQ(sprite.m_Sprite, Sprites::Find("TestGear"));
     const float spriteLeft = v.m_Pen.x + Advance('V');
     EXPECT_FLOAT_EQ(sprite.m_Box.m_Min.x, spriteLeft);
     EXPECT_FLOAT_EQ(sprite.m_Box.GetSize().x, c_Size);

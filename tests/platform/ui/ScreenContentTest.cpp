@@ -4,7 +4,6 @@
 #include "UiFixture.h"
 
 #include "platform/content/Content.h"
-#include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FadeGroup.h"
 #include "platform/ui/Image.h"
@@ -58,6 +57,7 @@ protected:
 
 TEST_F(UiScreenContent, BuildsTheScreenFromItsTemplate)
 {
+    Sprites::LoadContentSets();
     GameObject* popup = Instantiate({Content::LoadTemplate("Popup")});
     ASSERT_NE(popup, nullptr);
     auto* canvas = popup->GetComponent<Canvas>();
@@ -124,17 +124,38 @@ TEST_F(UiScreenContent, BadValuesStopLoadingWithAClearMessage)
     }
 }
 
-TEST_F(UiScreenContent, ABrokenSpriteSetIsReportedAndTheGameGoesOn)
+TEST_F(UiScreenContent, ABrokenSpriteSetStopsLoadingWithTheFileTheEntryAndTheField)
 {
-    TempDir other;
-    Content::SetRoot(other.Path());
-    other.Write("assets/Sprites/Broken.json", R"({"type": "SpriteSet", "m_Sprites": [
-        {"m_Name": "TestGood", "m_Glyph": "f005"},
-        {"m_Name": "TestBad", "m_Glyph": "zz"}]})");
-    Log::Capture log;
-    MakeCanvas();
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "assets/Sprites/Broken.json: m_Sprites[1]: m_Glyph \"zz\""));
-    EXPECT_NE(Sprites::Find("TestGood"), nullptr);
-    EXPECT_EQ(Sprites::Find("TestBad"), nullptr);
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"m_Name": "TestBad", "m_Glyph": "zz"})",
+         "m_Sprites[1]: m_Glyph: \"zz\" is not a hexadecimal code point"},
+        {R"({"m_Name": "TestBad", "m_Glyph": "f005", "m_Font": "Serif"})",
+         "m_Sprites[1]: m_Font: \"Serif\" is not a font (Icons, Text)"},
+        {R"({"m_Glyph": "f005"})", "m_Sprites[1]: m_Name: a sprite needs a name"},
+        {R"({"m_Name": "TestBad", "m_Shape": "Star"})", "m_Sprites[1]: m_Shape: unknown value \"Star\""},
+    };
+    for (const auto& [entry, message] : cases)
+    {
+        TempDir other;
+        Content::SetRoot(other.Path());
+        other.Write(
+            "assets/Sprites/Broken.json",
+            std::string(
+                R"({"type": "SpriteSet", "m_Sprites": [{"m_Name": "TestGood", "m_Glyph": "f005"}, )") +
+                entry + "]}");
+        try
+        {
+            Sprites::LoadContentSets();
+            ADD_FAILURE() << entry << " was accepted";
+        }
+        catch (const ContentError& _Error)
+        {
+            EXPECT_NE(
+                std::string(_Error.what())
+                    .find(std::string("assets/Sprites/Broken.json: SpriteSet Sprites/Broken.") + message),
+                std::string::npos)
+                << _Error.what();
+        }
+    }
 }
 } // namespace

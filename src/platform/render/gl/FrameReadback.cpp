@@ -1,4 +1,4 @@
-#include "platform/app/FrameReadback.h"
+#include "platform/render/gl/FrameReadback.h"
 
 #define GL_GLES_PROTOTYPES 0
 #include <GLES3/gl3.h>

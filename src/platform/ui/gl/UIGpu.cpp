@@ -1,7 +1,7 @@
 #define GL_GLES_PROTOTYPES 0
 #include <GLES3/gl3.h>
 
-#include "platform/ui/UIGpu.h"
+#include "platform/ui/gl/UIGpu.h"
 
 #include "platform/core/Log.h"
 #include "platform/render/gl/GlObjects.h"
