@@ -94,6 +94,24 @@ TEST_F(TransformationTest, ScaleImmediateKeepsObjectsOnAnimatedSwitchesThemOffAt
     }
 }
 
+// A sequence cannot run on an inactive object: the look shows its end at once instead of nothing.
+TEST_F(TransformationTest, ALookOnAnInactiveContainerStillShowsItsEnd)
+{
+    GameObject* tree = Create("Tree");
+    MeshRenderer* leaves = AddRenderer("Leaves");
+    auto* scale = Add<Transformation_Scale>();
+    scale->m_Transforms = {tree};
+    scale->m_ToScale = glm::vec3(2.f);
+    auto* colour = Add<Transformation_Color>();
+    colour->m_Renderers = {leaves};
+    colour->m_ColorSets = {{"_Color", c_Green, {}}};
+    m_Look->SetActive(false);
+    scale->Play(false);
+    colour->Play(false);
+    EXPECT_EQ(tree->GetLocalScale(), glm::vec3(2.f));
+    EXPECT_EQ(leaves->GetMaterial(0)->GetColour("_Color"), c_Green);
+}
+
 TEST_F(TransformationTest, ScaleAndBlendShapeStopHalfWayAndAPlayLaterSetsTheTarget)
 {
     GameObject* tree = Create("Tree");
