@@ -87,24 +87,34 @@ TEST(ControlTest, PlaysStepByStepAnswersBadCommandsAndKeepsTheSaves)
     EXPECT_EQ(again.Wait(), 0);
 }
 
-TEST(ControlTest, EndOfInputOrAReaderGoneQuitsAndStores)
+TEST(ControlTest, EndOfInputAReaderGoneOrASignalQuitsAndStores)
 {
-    for (bool readerGone : {false, true})
+    enum class End
+    {
+        Input,
+        Reader,
+        Signal
+    };
+    for (End end : {End::Input, End::Reader, End::Signal})
     {
         TempDir data;
         ControlledProgram game("--headless --save-dir " + data.Path().string(), data.Path() / "stderr.txt");
-        if (readerGone)
+        if (end == End::Reader)
             game.CloseOutput();
         game.Write("frames 5\nframes 5\n");
-        if (!readerGone)
+        if (end != End::Reader)
         {
             EXPECT_EQ(game.ReadLine().rfind("ok 5 ", 0), 0u);
             EXPECT_EQ(game.ReadLine().rfind("ok 10 ", 0), 0u);
         }
-        game.CloseInput();
-        EXPECT_EQ(game.Wait(), 0) << readerGone;
-        EXPECT_TRUE(data.Exists("Save/Player.es3")) << readerGone;
-        EXPECT_NE(data.Read("airlands.log").find("Quitting"), std::string::npos) << readerGone;
+        // Waiting for a command, the input left open.
+        if (end == End::Signal)
+            game.Signal(SIGTERM);
+        else
+            game.CloseInput();
+        EXPECT_EQ(game.Wait(), 0) << int(end);
+        EXPECT_TRUE(data.Exists("Save/Player.es3")) << int(end);
+        EXPECT_NE(data.Read("airlands.log").find("Quitting"), std::string::npos) << int(end);
     }
 }
 

@@ -81,18 +81,26 @@ public:
     }
     void CloseInput() { Close(m_In); }
     void CloseOutput() { Close(m_Out); }
-    // Waits for the exit and returns the status (-1 when it did not exit normally).
+    // Waits for the exit and returns the status; -1 when it did not exit normally or within a
+    // minute (then it is killed).
     int Wait()
     {
-        if (m_Pid > 0)
+        if (m_Pid <= 0)
+            return m_Status;
+        int raw = 0;
+        pid_t done = 0;
+        for (int i = 0; i < 6000 && (done = ::waitpid(m_Pid, &raw, WNOHANG)) == 0; ++i)
+            ::usleep(10000);
+        if (done == 0)
         {
-            int raw = 0;
+            ::kill(m_Pid, SIGKILL);
             ::waitpid(m_Pid, &raw, 0);
-            m_Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-            m_Pid = -1;
         }
+        m_Status = done == m_Pid && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        m_Pid = -1;
         return m_Status;
     }
+    void Signal(int _Signal) { ::kill(m_Pid, _Signal); }
 
 private:
     static void Close(int& _Fd)

@@ -103,8 +103,10 @@ public:
                 m_Buffer += '\n'; // the last line counts without its newline
                 continue;
             }
+            // A signal ends the poll (EINTR): back to the caller, which sees the quit request,
+            // rather than into a read that would wait for the next command.
             pollfd ready{m_Fd, POLLIN, 0};
-            if (::poll(&ready, 1, _TimeoutMilliseconds) == 0)
+            if (::poll(&ready, 1, _TimeoutMilliseconds) <= 0)
                 return Result::Waiting;
             char chunk[4096];
             ssize_t n = ::read(m_Fd, chunk, sizeof(chunk));
