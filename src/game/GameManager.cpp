@@ -138,6 +138,12 @@ void GameManager::Awake()
     m_NotificationsManager = NotificationsManager::Instance();
     m_MetaPlanets.clear();
 
+    // The saved world belongs to the saved level: another level played from the command line must not
+    // write over it.
+    if (m_SaveManager && PlayedLevel() != m_SaveManager->GetLevel())
+        m_SaveManager->KeepInMemory("Level " + std::to_string(PlayedLevel()) +
+                                    " is played instead of the saved level " +
+                                    std::to_string(m_SaveManager->GetLevel()));
     // Content checks the levels; a manager made in code may still have none.
     m_CurrentLevelData = m_Levels.empty() ? nullptr : m_Levels[ClampLevelIndex(PlayedLevel() - 1)];
     if (m_CurrentLevelData && m_CurrentLevelData->m_LevelPrefab)

@@ -164,3 +164,23 @@ TEST(ControlTest, LevelOptionPlaysThatLevelAndLeavesTheSavedOne)
         EXPECT_EQ(game.Wait(), 0);
     }
 }
+
+TEST(ControlTest, AnotherLevelPlayedFromTheCommandLineLeavesTheSavesAlone)
+{
+    TempDir data;
+    auto run = [&](const std::string& _Args)
+    {
+        ControlledProgram game("--headless --save-dir " + data.Path().string() + " " + _Args,
+                               data.Path() / "stderr.txt");
+        game.Send("frames 30");
+        EXPECT_EQ(game.Send("quit"), "ok");
+        EXPECT_EQ(game.Wait(), 0);
+    };
+    run("");
+    const std::string player = data.Read("Save/Player.es3"), level = data.Read("Save/Level.es3");
+    ASSERT_FALSE(player.empty());
+    run("--level 2");
+    EXPECT_EQ(data.Read("Save/Player.es3"), player);
+    EXPECT_EQ(data.Read("Save/Level.es3"), level);
+    EXPECT_NE(data.Read("stderr.txt").find("this run stores nothing"), std::string::npos);
+}
