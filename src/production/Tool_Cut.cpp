@@ -48,7 +48,10 @@ Sequence Tool_Cut::Swing()
 {
     const std::vector<float>& p = m_PlayerStateHitPercents;
     size_t k = 0;
+    // The hit comes one frame after the cycle reaches its moment, so that a period is f whole seconds
+    // and not a frame less.
     co_await Tween(m_GrindFrequency * p[0], [&](float _T) { Show(Lerp(0.f, p[0], _T)); });
+    co_await NextFrame();
     Hit();
     for (;;)
     {
@@ -61,6 +64,7 @@ Sequence Tool_Cut::Swing()
                            const float time = from + (to - from) * _T;
                            Show(time - std::floor(time));
                        });
+        co_await NextFrame();
         Hit();
         k = (k + 1) % p.size();
     }
