@@ -6,14 +6,16 @@ using namespace Engine;
 
 REGISTER_COMPONENT(RecordingLook);
 
-std::string GrindTest::NodeTemplate()
+namespace
+{
+std::string NodeTemplate()
 {
     std::string steps, children;
-    for (int i = 0; i < c_Steps; ++i)
+    for (int i = 0; i < c_NodeSteps; ++i)
     {
         const std::string name = "Step" + std::to_string(i);
         steps += std::string(i ? ", " : "") + R"({"m_Container": ")" + name + R"(", "m_Model": ")" + name +
-                 R"(/Model", "m_HitCount": )" + std::to_string(c_StepHits) + R"(, "m_Reward": )" +
+                 R"(/Model", "m_HitCount": )" + std::to_string(c_NodeStepHits) + R"(, "m_Reward": )" +
                  std::to_string(i + 2) + R"(, "m_ReviveTransfosContainer": ")" + name +
                  R"(/Revived", "m_DeadTransfosContainer": ")" + name + R"(/Dead"})";
         children += R"(, {"name": ")" + name + R"(", "children": [{"name": "Model", "scale": 2},
@@ -35,14 +37,21 @@ std::string GrindTest::NodeTemplate()
            children + "]}";
 }
 
-void GrindTest::SetUp()
+} // namespace
+
+void WriteGrindContent(const TempDir& _Content)
 {
-    EconomyTest::SetUp();
-    m_Content.Write("templates/Pieces/Stone.json", R"({"layer": "Currency", "components": [
+    _Content.Write("templates/Pieces/Stone.json", R"({"layer": "Currency", "components": [
         {"type": "SphereCollider", "m_IsTrigger": true, "m_Radius": 0.5},
         {"type": "Currency", "m_ModelTr": "Model", "m_Trigger": "", "m_CurrencyData": "Currencies/Stone"}],
       "children": [{"name": "Model"}]})");
-    m_Content.Write("templates/Nodes/Rock.json", NodeTemplate());
+    _Content.Write("templates/Nodes/Rock.json", NodeTemplate());
+}
+
+void GrindTest::SetUp()
+{
+    EconomyTest::SetUp();
+    WriteGrindContent(m_Content);
 }
 
 void GrindTest::LaunchNode(bool _Revived, glm::vec3 _AstronautAt)

@@ -10,6 +10,12 @@
 #include "production/GrindCurrency.h"
 #include "revival/Revivable.h"
 
+constexpr int c_NodeSteps = 4;
+constexpr int c_NodeStepHits = 5;
+
+// Writes the node template (templates/Nodes/Rock) and stone pieces that can be picked up.
+void WriteGrindContent(const TempDir& _Content);
+
 struct FakeAstronaut : Engine::Component, ICameraSubject
 {
     Engine::GameObject* GetFollowedObject() const override { return GetGameObject(); }
@@ -20,10 +26,7 @@ class GrindTest : public EconomyTest
 {
 protected:
     static constexpr float c_Dt = 1.f / 60.f;
-    static constexpr int c_Steps = 4;
-    static constexpr int c_StepHits = 5;
-    static constexpr float c_RespawnDelay = 10.f;
-    static constexpr float c_SafeRadius = 4.f;
+    static constexpr int c_Steps = c_NodeSteps;
 
     GrindCurrency* m_Node = nullptr;
     Revivable* m_Revivable = nullptr;
@@ -44,7 +47,4 @@ protected:
     }
     // The live stone pieces lying in the world (not the node's own objects).
     std::vector<Currency*> Pieces() const;
-
-    // The node template, for tests that load it elsewhere.
-    static std::string NodeTemplate();
 };
