@@ -17,11 +17,11 @@
 
 #include "camera/CameraLinks.h"
 #include "combat/IAttack.h"
-#include "economy/IGrinder.h"
 #include "frame/GamePhase.h"
 #include "frame/SingletonMB.h"
 #include "platform/content/Content.h"
 #include "platform/core/Event.h"
+#include "production/IGrinder.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -8,7 +8,6 @@
 #include "economy/Currency.h"
 #include "economy/CurrencyData.h"
 #include "economy/ICollectCurrency.h"
-#include "economy/IGrindable.h"
 #include "economy/INeedCurrency.h"
 #include "oxygen/Circle.h"
 #include "oxygen/CircleManager.h"
@@ -16,6 +15,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/scene/ParticleEmitter.h"
 #include "player/PlayerStack.h"
+#include "production/IGrindable.h"
 #include "revival/Revivable_SpaceShip.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 
 #include "bonus/RVBonus.h"
 #include "combat/Bullet.h"
-#include "economy/Tool.h"
-#include "economy/ToolData.h"
+#include "production/Tool.h"
+#include "production/ToolData.h"
 
 using namespace Engine;
 
