@@ -21,15 +21,6 @@ namespace
 const glm::vec3 c_Up(0.f, 1.f, 0.f);
 const glm::quat c_Identity(1.f, 0.f, 0.f, 0.f);
 
-// The world's horizontal forward direction turned about the vertical axis by _Degrees.
-glm::vec3 Heading(float _Degrees)
-{
-    return EulerDegrees({0.f, _Degrees, 0.f}) * glm::vec3(0.f, 0.f, 1.f);
-}
-} // namespace
-
-namespace
-{
 const char* ToString(CurrencySpot::State _State)
 {
     switch (_State)

@@ -54,6 +54,11 @@ inline bool IsFinite(const glm::quat& _Q)
 
 // Rotation from Euler angles in degrees (applied z, then x, then y, as authored in content).
 glm::quat EulerDegrees(const glm::vec3& _Degrees);
+// The world's horizontal forward direction (+z) turned about the vertical axis by _Degrees.
+inline glm::vec3 Heading(float _Degrees)
+{
+    return EulerDegrees({0.f, _Degrees, 0.f}) * glm::vec3(0.f, 0.f, 1.f);
+}
 glm::vec3 ToEulerDegrees(const glm::quat& _Rotation);
 
 // Rotation that looks along _Forward (+z of the object) with _Up as up.
