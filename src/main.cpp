@@ -1,4 +1,5 @@
 // airlands: parses the command line and runs the game.
+#include "game/GameManager.h"
 #include "platform/app/AppConfig.h"
 #include "platform/app/Application.h"
 
@@ -6,21 +7,23 @@
 
 int main(int _Argc, char** _Argv)
 {
+    Engine::AppConfig& config = Engine::GetAppConfig();
+    config.windowTitle = "Airlands";
+    config.firstScene = "Game";
+    config.extraOptions = {GameManager::LevelOption()};
+
     std::vector<std::string> args(_Argv + 1, _Argv + _Argc);
     std::string error;
-    std::optional<Engine::CommandLine> options = Engine::ParseCommandLine(args, error);
+    std::optional<Engine::CommandLine> options = Engine::ParseCommandLine(args, error, config.extraOptions);
     if (!options)
     {
-        std::fprintf(stderr, "airlands: %s\n%s", error.c_str(), Engine::Usage());
+        std::fprintf(stderr, "airlands: %s\n%s", error.c_str(), Engine::Usage(config.extraOptions).c_str());
         return 2;
     }
     if (options->help)
     {
-        std::fputs(Engine::Usage(), stdout);
+        std::fputs(Engine::Usage(config.extraOptions).c_str(), stdout);
         return 0;
     }
-    Engine::AppConfig& config = Engine::GetAppConfig();
-    config.windowTitle = "Airlands";
-    config.firstScene = "Game";
     return Engine::RunApplication(*options);
 }

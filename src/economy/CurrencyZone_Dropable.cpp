@@ -72,9 +72,10 @@ bool CurrencyZone_Dropable::CanGiveCurrency(const CurrencyData* _Currency) const
     return CanGiveCurrency() && _Currency == m_AllowedCurrency;
 }
 
-bool CurrencyZone_Dropable::CanGiveCurrency(const CurrencyData* _Currency, int32_t) const
+// One piece fills one slot and stands for one unit: a piece worth more would lose the rest.
+bool CurrencyZone_Dropable::CanGiveCurrency(const CurrencyData* _Currency, int32_t _Amount) const
 {
-    return CanGiveCurrency(_Currency);
+    return _Amount == 1 && CanGiveCurrency(_Currency);
 }
 
 int32_t CurrencyZone_Dropable::GetCurrencyAmount(const CurrencyData* _Currency) const

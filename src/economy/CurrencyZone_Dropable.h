@@ -36,7 +36,7 @@ public:
     // --- INeedCurrency -------------------------------------------------------------------------
     bool CanGiveCurrency() const override;
     bool CanGiveCurrency(const CurrencyData* _Currency) const override;
-    // The amount is ignored: one piece fills one slot.
+    // Only single units: one piece fills one slot.
     bool CanGiveCurrency(const CurrencyData* _Currency, int32_t _Amount) const override;
     // Settled pieces of this currency (not those still flying in).
     int32_t GetCurrencyAmount(const CurrencyData* _Currency) const override;

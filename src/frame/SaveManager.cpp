@@ -309,8 +309,16 @@ void SaveManager::SetLastDateTime(DateTime _DateTime)
     SaveToPlayerCache(c_LastDateTimeKey, Engine::FormatLocalDateTime(_DateTime));
 }
 
+void SaveManager::KeepInMemory(const std::string& _Why)
+{
+    m_IsKeptInMemory = true;
+    Engine::Log::Warning("[SaveManager] " + _Why + ": this run stores nothing");
+}
+
 bool SaveManager::StoreCachedFile(const std::optional<Engine::SaveSettings>& _File)
 {
+    if (m_IsKeptInMemory)
+        return true;
     try
     {
         if (_File && m_Files->CachedFileExists(*_File))
@@ -350,7 +358,8 @@ void SaveManager::GoToNextLevel()
         }
         if (m_LevelFileSettings)
             m_Files->DeleteCachedFile(*m_LevelFileSettings);
-        m_Files->DeleteStoredFile(c_LevelFile);
+        if (!m_IsKeptInMemory)
+            m_Files->DeleteStoredFile(c_LevelFile);
         (void)m_Files->CacheFile(c_LevelFile); // nothing there now: an empty copy
         m_LevelFileSettings = m_Files->SettingsFor(c_LevelFile);
     }

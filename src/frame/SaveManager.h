@@ -84,6 +84,10 @@ public:
     template <class T> void SaveToPlayerCache(const std::string& _Key, const T& _Value);
     template <class T> void SaveToLevelCache(const std::string& _Key, const T& _Value);
     void StoreCachedFiles();
+    // From now on nothing reaches storage (stores and removals are skipped) and the run plays on in
+    // memory; _Why is logged once.
+    void KeepInMemory(const std::string& _Why);
+    bool IsKeptInMemory() const { return m_IsKeptInMemory; }
 
     void Awake() override;
     void OnApplicationPause(bool _Paused) override;
@@ -106,6 +110,7 @@ private:
     void StoreWithDate();
 
     bool m_IsLevelEnding = false;
+    bool m_IsKeptInMemory = false;
     std::optional<Engine::SaveSettings> m_PlayerFileSettings;
     std::optional<Engine::SaveSettings> m_LevelFileSettings;
     double m_LastStoreTime = 0.0;

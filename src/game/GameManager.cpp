@@ -6,6 +6,8 @@
 #include "frame/SaveManager.h"
 #include "goals/Level.h"
 #include "oxygen/CircleManager.h"
+#include "platform/app/AppConfig.h"
+#include "platform/app/StateDump.h"
 #include "platform/content/Reflect.h"
 #include "platform/content/Registry.h"
 #include "platform/core/Time.h"
@@ -17,6 +19,29 @@
 #include "ui/MainMenuView.h"
 
 REGISTER_COMPONENT(GameManager);
+
+// Beside "level" (the saved one): they differ under --level.
+REGISTER_STATE_SECTION(playedLevel,
+                       [](nlohmann::json& _Dump) { _Dump["playedLevel"] = GameManager::PlayedLevel(); });
+
+namespace
+{
+constexpr const char* c_LevelOption = "--level";
+}
+
+Engine::ExtraOption GameManager::LevelOption()
+{
+    return {c_LevelOption, uint64_t(SaveManager::c_MaxLevel)};
+}
+
+int GameManager::PlayedLevel()
+{
+    const auto& given = Engine::GetAppConfig().extraValues;
+    if (auto level = given.find(c_LevelOption); level != given.end())
+        return int(level->second);
+    SaveManager* save = SaveManager::Instance();
+    return save ? save->GetLevel() : 1;
+}
 
 void GameManager::Reflect(Engine::Reflector& _R)
 {
@@ -113,9 +138,14 @@ void GameManager::Awake()
     m_NotificationsManager = NotificationsManager::Instance();
     m_MetaPlanets.clear();
 
-    int savedLevel = m_SaveManager ? m_SaveManager->GetLevel() : 1;
+    // The saved world belongs to the saved level: another level played from the command line must not
+    // write over it.
+    if (m_SaveManager && PlayedLevel() != m_SaveManager->GetLevel())
+        m_SaveManager->KeepInMemory("Level " + std::to_string(PlayedLevel()) +
+                                    " is played instead of the saved level " +
+                                    std::to_string(m_SaveManager->GetLevel()));
     // Content checks the levels; a manager made in code may still have none.
-    m_CurrentLevelData = m_Levels.empty() ? nullptr : m_Levels[ClampLevelIndex(savedLevel - 1)];
+    m_CurrentLevelData = m_Levels.empty() ? nullptr : m_Levels[ClampLevelIndex(PlayedLevel() - 1)];
     if (m_CurrentLevelData && m_CurrentLevelData->m_LevelPrefab)
         m_CurrentLevel =
             Engine::Instantiate(m_CurrentLevelData->m_LevelPrefab, glm::vec3(0.f), glm::quat(1, 0, 0, 0));
@@ -155,7 +185,7 @@ void GameManager::OnGamePhaseChanged(GamePhase, GamePhase _newPhase)
     {
     case GamePhase::MAIN_MENU:
     {
-        int level = save ? save->GetLevel() : 1;
+        int level = PlayedLevel();
         if (SoundManager* sound = m_SoundManager.Get())
             sound->PlayLoop("MainLoop_" + std::to_string((((level - 1) % 2) + 2) % 2 + 1));
         SetFog(m_InGameFogRange, true);

@@ -1,11 +1,12 @@
-// GameManager: picks the level from the saved level number and creates it, reacts to the game
-// phases (music, fog, main-menu content, play time, level advance, planet map) and counts the
-// player's total play time for the rate-the-game popup and the analytics.
+// GameManager: picks the level from the saved level number (or --level N) and creates it, reacts to
+// the game phases (music, fog, main-menu content, play time, level advance, planet map) and counts
+// the player's total play time for the rate-the-game popup and the analytics.
 #pragma once
 
 #include "frame/GamePhase.h"
 #include "frame/LevelData.h"
 #include "frame/SingletonMB.h"
+#include "platform/app/CommandLine.h"
 #include "platform/content/Content.h"
 #include "platform/core/Event.h"
 
@@ -58,6 +59,11 @@ public:
     float m_LevelDuration = 0.f;
     double m_LastDurationSaveTime = 0.0;
 
+    // "--level N": plays level N instead of the saved one, for tests and tools. The saved level is
+    // left as it is; finishing a level advances it as usual.
+    static Engine::ExtraOption LevelOption();
+    // The 1-based number of the level this run plays: --level N when given, else the saved level.
+    static int PlayedLevel();
     // Maps a zero-based level index onto m_Levels; past the end it wraps into [m_LoopIndex, count).
     int ClampLevelIndex(int _LevelIndex) const;
     std::string GetPlanetName(int _LevelIndex) const;

@@ -1,7 +1,7 @@
 #include "game/UIBinding.h"
 
 #include "frame/FSMManager.h"
-#include "frame/SaveManager.h"
+#include "game/GameManager.h"
 #include "platform/content/Registry.h"
 #include "ui/BonusFeedbacksView.h"
 #include "ui/MainMenuView.h"
@@ -27,8 +27,7 @@ template <class T> void HideView()
 
 void UIBinding::Awake()
 {
-    SaveManager* save = SaveManager::Instance();
-    m_LevelIndex = save ? save->GetLevel() : 1;
+    m_LevelIndex = GameManager::PlayedLevel();
     m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe([this](GamePhase _Old, GamePhase _New)
                                                                    { OnGamePhaseChanged(_Old, _New); });
 }

@@ -10,7 +10,7 @@
 class UIBinding : public Engine::Component
 {
 public:
-    int m_LevelIndex = 1; // the saved 1-based level number, read on creation
+    int m_LevelIndex = 1; // the played 1-based level number, read on creation
 
     void Awake() override;
     void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);

@@ -2,13 +2,15 @@
 // when the program starts, so materials in content can name it. Parameters: _FillColor (its red
 // part draws the disc, its green part the fog disc), _Center, _Radius, _Thickness, _Lift,
 // _FillAlpha, _RimColor and _HazeColor.
+#include "oxygen/GroundShader.h"
 #include "platform/render/Shader.h"
 
 namespace
 {
 // A disc lies on the ground whatever the height of its object: it is drawn at the height of
-// _Center (plus _Lift, so it does not fight with the ground), after the opaque world, so what
-// stands on the ground hides it.
+// _Center (plus _Lift). It draws right after the flat ground without a depth test, so
+// the ground's plates, which stand a little above 0, cannot hide it but in the cracks; everything
+// standing on the ground draws later and covers it.
 const char* const c_DiscVertex = R"(
 uniform vec4 _Center;
 uniform float _Lift;
@@ -69,8 +71,8 @@ Engine::ShaderDesc MakeDiscShader()
     disc.m_Blend = Engine::BlendMode::Alpha;
     disc.m_Cull = Engine::CullMode::Off;
     disc.m_DepthWrite = false;
-    // After the opaque world, before the other blended things.
-    disc.m_Queue = 2500;
+    disc.m_DepthTest = false;
+    disc.m_Queue = c_DiscQueue;
     disc.m_Defaults = {DefaultParam("_FillColor", ParamType::Colour, {1, 0, 0, 1}),
                        DefaultParam("_Radius", ParamType::Float, glm::vec4(1.f)),
                        DefaultParam("_Thickness", ParamType::Float, glm::vec4(0.2f)),

@@ -157,8 +157,9 @@ Sequence PlayerStack::PayInto(Ref<INeedCurrency> _Zone)
             zone = _Zone.Get();
             if (!zone || !zone->CanGiveCurrency(type))
                 break;
-            // Something else may have spent from this currency since the last piece.
-            if (step > m_CurrencyAmount[i])
+            // Something else may have spent from this currency since the last piece, and a target
+            // may take only single units (a zone's slot holds one).
+            if (step > m_CurrencyAmount[i] || !zone->CanGiveCurrency(type, step))
                 step = 1;
             Currency* piece = Currency::Create(type, GetGameObject()->GetPosition());
             if (!piece)

@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "player/PlayerLinks.h"
 #include "player/StackLinks.h"
+#include "revival/RevivalLinks.h"
 #include "ui/View.h"
 
 #include <glm/glm.hpp>
@@ -36,7 +37,7 @@ class MainCamera;
 class Pulse;
 class RVBonusData;
 
-class ProgressionView : public View<ProgressionView>, public IStackHud, public IPlayerHud
+class ProgressionView : public View<ProgressionView>, public IStackHud, public IPlayerHud, public IGrowthHud
 {
 public:
     struct CurrencyStruct

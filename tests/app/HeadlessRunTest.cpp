@@ -1,6 +1,7 @@
 #include "TempDir.h"
 #include "app/RunProgram.h"
 
+#include "game/GameManager.h"
 #include "platform/app/CommandLine.h"
 
 #include <gtest/gtest.h>
@@ -28,17 +29,29 @@ TEST(CommandLineTest, RejectsBadValuesWithOneLine)
         {{"--log-level", "debug"}, "--log-level is info, warning or error, not \"debug\""},
         {{"--fly"}, "unknown option \"--fly\""},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot needs the window"},
+        {{"--control", "--input-script", "a.txt"}, "--control and --input-script cannot be used together"},
+        {{"--level"}, "--level needs a value"},
+        {{"--level", "0"}, "--level needs a whole number from 1 to 1000000, not \"0\""},
+        {{"--level", "-2"}, "--level needs a whole number from 1 to 1000000, not \"-2\""},
+        {{"--level", "two"}, "--level needs a whole number from 1 to 1000000, not \"two\""},
+        {{"--level", "2.5"}, "--level needs a whole number from 1 to 1000000, not \"2.5\""},
+        {{"--level", "1000001"}, "--level needs a whole number from 1 to 1000000, not \"1000001\""},
+        {{"--level", "99999999999999999999999"}, "--level needs a whole number from 1 to 1000000"},
     };
+    const std::vector<ExtraOption> extra = {GameManager::LevelOption()};
     for (const Case& c : cases)
     {
         std::string error;
-        EXPECT_FALSE(ParseCommandLine(c.args, error));
+        EXPECT_FALSE(ParseCommandLine(c.args, error, extra));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
     std::string error;
-    auto line = ParseCommandLine(
-        {"--headless", "--frames", "5", "--dt", "0.02", "--seed", "9", "--log-level", "error"}, error);
+    auto line = ParseCommandLine({"--headless", "--frames", "5", "--dt", "0.02", "--seed", "9", "--log-level",
+                                  "error", "--level", "1000000", "--control"},
+                                 error, extra);
     ASSERT_TRUE(line) << error;
+    EXPECT_EQ(line->extra.at("--level"), 1000000u);
+    EXPECT_TRUE(line->control);
     EXPECT_TRUE(line->headless);
     EXPECT_EQ(*line->frames, 5u);
     EXPECT_EQ(*line->dt, 0.02f);
@@ -72,9 +85,13 @@ TEST(HeadlessRunTest, RunsSavesReadsBackAndSurvivesADamagedSave)
 
 TEST(HeadlessRunTest, BadOptionAndBrokenContentStopWithAMessage)
 {
-    ProgramResult bad = RunProgram("--headless --frames many");
-    EXPECT_EQ(bad.status, 2);
-    EXPECT_NE(bad.output.find("usage: airlands"), std::string::npos);
+    for (const char* args : {"--headless --frames many", "--headless --level 0"})
+    {
+        ProgramResult bad = RunProgram(args);
+        EXPECT_EQ(bad.status, 2) << args;
+        EXPECT_NE(bad.output.find("usage: airlands"), std::string::npos) << args;
+        EXPECT_NE(bad.output.find("[--control] [--level N] [--help]"), std::string::npos) << bad.output;
+    }
 
     // A game manager that makes the level, then one file of the case broken.
     const std::string manager =

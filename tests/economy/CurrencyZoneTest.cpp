@@ -226,7 +226,8 @@ TEST_F(CurrencyZoneTest, ADroppableZoneTakesOnlyItsCurrencyWhileEnabledAndShowsI
     EXPECT_TRUE(panel->GetGameObject()->IsActiveSelf());
     EXPECT_EQ(panel->GetCurrencyLine("Stone")->m_CountTmp->GetText(), "2");
     EXPECT_TRUE(zone->CanGiveCurrency(Stone()));
-    EXPECT_TRUE(zone->CanGiveCurrency(Stone(), 1000));
+    EXPECT_TRUE(zone->CanGiveCurrency(Stone(), 1));
+    EXPECT_FALSE(zone->CanGiveCurrency(Stone(), 2)) << "a slot holds a piece of one unit";
     EXPECT_FALSE(zone->CanGiveCurrency(Fuel()));
     zone->SetEnabled(false);
     EXPECT_FALSE(panel->GetGameObject()->IsActiveSelf());

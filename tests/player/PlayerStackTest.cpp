@@ -1,6 +1,7 @@
 #include "economy/EconomyFixture.h"
 
 #include "bonus/BonusManager.h"
+#include "economy/CurrencyZone_Dropable.h"
 #include "economy/Currency_Metal.h"
 #include "economy/NeedCurrency.h"
 #include "platform/core/Log.h"
@@ -162,6 +163,43 @@ TEST_F(PlayerStackTest, TheStackPaysARealNeedToTheLastUnitAndTheInstalmentsSurvi
     EXPECT_TRUE(need->IsValidated());
     EXPECT_EQ(validations, 1);
     EXPECT_FALSE(need->CanGiveCurrency());
+}
+
+TEST_F(PlayerStackTest, AZoneHoldingManyPiecesIsPaidOneUnitAPieceAndNothingIsLost)
+{
+    // A zone's amount is the pieces resting in it, not a price: sized from it, instalments of 2
+    // would have filled one slot each and lost the other unit.
+    std::string slots, refs;
+    for (int i = 0; i < 40; ++i)
+    {
+        slots += std::string(i ? ", " : "") + R"({"name": ")" + std::to_string(i) + R"("})";
+        refs += std::string(i ? ", " : "") + "\"Slots/" + std::to_string(i) + "\"";
+    }
+    m_Content.Write("templates/Test/Tray.json",
+                    R"({"name": "Tray", "components": [{"type": "CurrencyZone_Dropable", "m_SpotTrs": [)" +
+                        refs +
+                        R"(], "m_SaveKey": "Tray", "m_CurrencyType": "Currencies/Stone",
+                        "m_AllowedCurrency": "Currencies/Stone", "m_Enabled": true}],
+                        "children": [{"name": "Slots", "children": [)" +
+                        slots + "]}]}");
+    LaunchStack();
+    m_Stack->m_NbCurrencyGivenMax = 10;
+    auto* zone = Instantiate(Template("Test/Tray"), {2.f, 0.f, 0.f}, glm::quat(1, 0, 0, 0))
+                     ->GetComponent<CurrencyZone_Dropable>();
+    Step();
+    for (int i = 0; i < 20; ++i)
+    {
+        Currency* piece = Currency::Create(Stone(), {0.f, 0.f, 0.f});
+        piece->SetPassive();
+        zone->GiveCurrency(piece, 1);
+    }
+    Step(90); // the placing flight takes a second
+    ASSERT_EQ(zone->GetCurrencyAmount(Stone()), 20);
+    m_Stack->GiveCurrency(Stone(), 10);
+    m_Stack->GiveCurrency(zone);
+    Step(120);
+    EXPECT_EQ(m_Stack->GetCurrencyCount(Stone()), 0);
+    EXPECT_EQ(zone->GetCurrencyAmount(Stone()), 30);
 }
 
 TEST_F(PlayerStackTest, StoppingAPaymentEndsItAndANewOneStartsAtOnce)

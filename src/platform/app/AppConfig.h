@@ -1,9 +1,14 @@
-// What the running application is and where it keeps its files: main names the window and the
-// first scene, the application sets the folders and the mode from the command line.
+// What the running application is and where it keeps its files: main names the window, the first
+// scene and the program's own options, the application sets the folders, the mode and those
+// options' values from the command line.
 #pragma once
 
+#include "platform/app/CommandLine.h"
+
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace Engine
 {
@@ -15,6 +20,8 @@ struct AppConfig
     std::filesystem::path dataFolder;    // saves and the log file
     std::filesystem::path contentFolder; // the authored content
     bool headless = false;
+    std::vector<ExtraOption> extraOptions;       // declared before the command line is parsed
+    std::map<std::string, uint64_t> extraValues; // those given, by name
 };
 
 AppConfig& GetAppConfig();

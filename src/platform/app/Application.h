@@ -1,7 +1,8 @@
 // Application: runs the game — sets up the data folder, the log, the content and the random seed,
 // loads the first scene (AppConfig.h) and drives frames until the frame limit, a quit request or a
-// signal. Pause, focus and quit reach the components as application messages; quitting runs the
-// quit handlers (the saves are stored) before the scene is torn down.
+// signal (with --control, the frames commands drive them: Control.h). Pause, focus and quit reach the
+// components as application messages; quitting runs the quit handlers (the saves are stored) before the scene
+// is torn down.
 #pragma once
 
 #include "platform/app/CommandLine.h"

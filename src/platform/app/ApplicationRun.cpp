@@ -49,6 +49,7 @@ void SetUpFolders(const CommandLine& _Options)
 {
     AppConfig& config = GetAppConfig();
     config.headless = _Options.headless;
+    config.extraValues = _Options.extra;
     config.dataFolder =
         _Options.saveDir.empty() ? DefaultDataFolder() : std::filesystem::path(_Options.saveDir);
     config.contentFolder = _Options.contentDir.empty() ? std::filesystem::path(AIRLANDS_CONTENT_DIR)
@@ -252,6 +253,8 @@ struct ApplicationRun::State
         }
     }
 
+    bool QuitAsked() const { return s_QuitRequested || scene->IsQuitRequested(); }
+
     void Fail(const ContentError& _E)
     {
         Log::Error(std::string("Broken content: ") + _E.what());
@@ -269,11 +272,13 @@ ApplicationRun::ApplicationRun(const CommandLine& _Options, FramePacing _Pacing)
     std::string error;
     if (!_Options.inputScript.empty())
         s.script = LoadInputScript(_Options.inputScript, error);
+    else if (_Options.control)
+        s.script.emplace(std::vector<ScriptEvent>(), FindButtonOnScreen);
     if ((!_Options.inputScript.empty() && !s.script) ||
         !CheckOutputFolder("--dump-state", _Options.dumpState, error) ||
         !CheckOutputFolder("--screenshot", _Options.screenshot, error))
     {
-        std::fprintf(stderr, "airlands: %s\n%s", error.c_str(), Usage());
+        std::fprintf(stderr, "airlands: %s\n%s", error.c_str(), Usage(GetAppConfig().extraOptions).c_str());
         s.failed = 2;
         return;
     }
@@ -334,7 +339,7 @@ bool ApplicationRun::Frame()
     State& s = *m_State;
     if (s.failed || s.over)
         return false;
-    if ((s.options.frames && s.frame >= *s.options.frames) || s_QuitRequested || s.scene->IsQuitRequested())
+    if ((s.options.frames && s.frame >= *s.options.frames) || s.QuitAsked())
     {
         s.over = true;
         return false;
@@ -354,7 +359,8 @@ bool ApplicationRun::Frame()
         Clock::time_point now = Clock::now();
         float measured = std::chrono::duration<float>(now - s.last).count();
         s.last = now;
-        float dt = s.options.dt.value_or(s.window ? measured : 1.f / 60.f);
+        // Under control the run must repeat exactly, so the window's frames take the fixed time too.
+        float dt = s.options.dt.value_or(s.window && !s.options.control ? measured : 1.f / 60.f);
         Ads::Tick(dt);
         UI::ProcessInput();
         s.adPause.Follow(*s.scene);
@@ -384,11 +390,17 @@ bool ApplicationRun::Frame()
 bool ApplicationRun::DeliverWindowEvents()
 {
     State& s = *m_State;
-    if (s.failed || s.over || !s.window)
-        return !s.failed && !s.over;
-    if (!HandleWindowEvents(*s.window, *s.scene))
+    if (s.failed || s.over)
+        return false;
+    if (s.QuitAsked() || (s.window && !HandleWindowEvents(*s.window, *s.scene)))
         s.over = true;
     return !s.over;
+}
+
+void ApplicationRun::QueueInput(ScriptEvent _Event)
+{
+    if (m_State->script)
+        m_State->script->Add(std::move(_Event));
 }
 
 int ApplicationRun::Finish()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/app/CommandLine.h"
+#include "platform/app/InputScript.h"
 
 #include <memory>
 
@@ -29,8 +30,10 @@ public:
     bool Frame();
     // Hands the window's pending pause, focus and quit events to the scene now, between frames
     // (for moments when no frame will come soon, such as a page being hidden).
-    // Returns false once the window asked to close.
+    // Returns false once the run is over (the window asked to close, a quit request, an error).
     bool DeliverWindowEvents();
+    // Queues input for the coming frames, as an input script line would (runs with --control).
+    void QueueInput(ScriptEvent _Event);
     // Runs the quit handlers (the saves are stored) and returns the exit status. Call once.
     int Finish();
 

@@ -1,27 +1,34 @@
 #include "platform/app/CommandLine.h"
 
+#include "platform/core/MessageText.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 namespace Engine
 {
 
-const char* Usage()
+std::string Usage(const std::vector<ExtraOption>& _Extra)
 {
-    return "usage: airlands [--headless] [--frames N] [--dt SECONDS] [--save-dir DIR] [--content DIR] "
-           "[--seed N]\n"
-           "                [--log-level info|warning|error] [--screenshot FILE] [--input-script FILE]\n"
-           "                [--dump-state FILE] [--help]\n";
+    std::string usage =
+        "usage: airlands [--headless] [--frames N] [--dt SECONDS] [--save-dir DIR] [--content DIR] "
+        "[--seed N]\n"
+        "                [--log-level info|warning|error] [--screenshot FILE] [--input-script FILE]\n"
+        "                [--dump-state FILE] [--control]";
+    for (const ExtraOption& option : _Extra)
+        usage += " [" + option.name + " N]";
+    return usage + " [--help]\n";
 }
 
-namespace
-{
-bool ParseUnsigned(const std::string& _Text, uint64_t& _Out)
+bool ParseWholeNumber(const std::string& _Text, uint64_t& _Out)
 {
     auto [end, error] = std::from_chars(_Text.data(), _Text.data() + _Text.size(), _Out);
     return error == std::errc() && end == _Text.data() + _Text.size() && !_Text.empty();
 }
 
+namespace
+{
 // Frame times: a tiny one stops the clock (it rounds to 0 in a float), a long one skips the game.
 constexpr double c_MinFrameTime = 1e-4;
 constexpr double c_MaxFrameTime = 1.0;
@@ -44,7 +51,8 @@ bool ParseSeconds(const std::string& _Text, float& _Out)
 }
 } // namespace
 
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& _Args, std::string& _Error)
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& _Args, std::string& _Error,
+                                            const std::vector<ExtraOption>& _Extra)
 {
     CommandLine line;
     for (size_t i = 0; i < _Args.size(); ++i)
@@ -61,7 +69,22 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& _Arg
             return true;
         };
         std::string text;
-        if (arg == "--headless")
+        auto extra = std::find_if(_Extra.begin(), _Extra.end(),
+                                  [&](const ExtraOption& _Option) { return _Option.name == arg; });
+        if (extra != _Extra.end())
+        {
+            uint64_t n = 0;
+            if (!value(text))
+                return std::nullopt;
+            if (!ParseWholeNumber(text, n) || n == 0 || n > extra->max)
+            {
+                _Error = arg + " needs a whole number from 1 to " + std::to_string(extra->max) + ", not \"" +
+                         CutText(text) + "\"";
+                return std::nullopt;
+            }
+            line.extra[arg] = n;
+        }
+        else if (arg == "--headless")
             line.headless = true;
         else if (arg == "--help" || arg == "-h")
             line.help = true;
@@ -70,7 +93,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& _Arg
             uint64_t n = 0;
             if (!value(text))
                 return std::nullopt;
-            if (!ParseUnsigned(text, n) || n == 0)
+            if (!ParseWholeNumber(text, n) || n == 0)
             {
                 _Error = "--frames needs a positive whole number, not \"" + text + "\"";
                 return std::nullopt;
@@ -93,7 +116,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& _Arg
         {
             if (!value(text))
                 return std::nullopt;
-            if (!ParseUnsigned(text, line.seed))
+            if (!ParseWholeNumber(text, line.seed))
             {
                 _Error = "--seed needs a whole number, not \"" + text + "\"";
                 return std::nullopt;
@@ -140,6 +163,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& _Arg
             if (!value(line.dumpState))
                 return std::nullopt;
         }
+        else if (arg == "--control")
+            line.control = true;
         else
         {
             _Error = "unknown option \"" + arg + "\"";
@@ -149,6 +174,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& _Arg
     if (!line.screenshot.empty() && line.headless)
     {
         _Error = "--screenshot needs the window (it cannot be used with --headless)";
+        return std::nullopt;
+    }
+    if (line.control && !line.inputScript.empty())
+    {
+        _Error = "--control and --input-script cannot be used together (one source of input)";
         return std::nullopt;
     }
     return line;

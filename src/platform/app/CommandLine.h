@@ -1,18 +1,28 @@
 // The game's command line:
 //   airlands [--headless] [--frames N] [--dt SECONDS] [--save-dir DIR] [--content DIR] [--seed N]
 //            [--log-level info|warning|error] [--screenshot FILE] [--input-script FILE]
-//            [--dump-state FILE] [--help]
+//            [--dump-state FILE] [--control] [--help]
+// and the options the program declares for itself (ExtraOption), whose values reach it through the
+// app configuration.
 #pragma once
 
 #include "platform/core/Log.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace Engine
 {
+
+// An option the program declares beside the engine's own: "NAME N", N a whole number from 1 to max.
+struct ExtraOption
+{
+    std::string name; // "--name"
+    uint64_t max = 1;
+};
 
 struct CommandLine
 {
@@ -24,15 +34,21 @@ struct CommandLine
     std::string contentDir;         // empty: the content folder the game was built with
     uint64_t seed = 1;
     LogLevel logLevel = LogLevel::Info;
-    std::string screenshot;  // write frame N (--frames) as a PNG and exit
-    std::string inputScript; // scripted pointer and key events (see InputScript.h)
-    std::string dumpState;   // JSON of the game's state written at exit
+    std::string screenshot;                // write frame N (--frames) as a PNG and exit
+    std::string inputScript;               // scripted pointer and key events (see InputScript.h)
+    std::string dumpState;                 // JSON of the game's state written at exit
+    bool control = false;                  // commands on stdin, one answer a line on stdout (see Control.h)
+    std::map<std::string, uint64_t> extra; // the declared extra options that were given, by name
 };
 
-const char* Usage();
+std::string Usage(const std::vector<ExtraOption>& _Extra = {});
 
-// Parses the arguments after the program name. On a bad argument returns nullopt and sets _Error
-// to a one-line message.
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& _Args, std::string& _Error);
+// Parses the arguments after the program name, _Extra beside the engine's own options. On a bad
+// argument returns nullopt and sets _Error to a one-line message.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& _Args, std::string& _Error,
+                                            const std::vector<ExtraOption>& _Extra = {});
+
+// True when _Text is a whole number in decimal digits only (no sign, no spaces).
+bool ParseWholeNumber(const std::string& _Text, uint64_t& _Out);
 
 } // namespace Engine

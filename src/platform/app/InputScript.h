@@ -35,6 +35,9 @@ struct ScriptEvent
 
 // Parses a script; on a bad line returns nullopt with _Error naming the line.
 std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& _Text, std::string& _Error);
+// Parses one action without its time ("down 0.5 0.8", "click PlayButton"); on a bad one returns
+// nullopt with _Error saying what is wrong.
+std::optional<ScriptEvent> ParseScriptAction(const std::string& _Text, std::string& _Error);
 
 class InputScript
 {
@@ -44,6 +47,8 @@ public:
 
     InputScript(std::vector<ScriptEvent> _Events, Locator _Locator);
 
+    // Appends an event after those already there (time 0: due at the next Apply).
+    void Add(ScriptEvent _Event);
     // Feeds Engine::Input with what is due at game time _Now (call after Input::BeginFrame).
     void Apply(double _Now, glm::vec2 _ScreenSize);
     bool IsFinished() const { return m_Next >= m_Events.size() && m_Release.empty(); }
