@@ -147,10 +147,10 @@ TEST(ControlTest, LevelOptionPlaysThatLevelAndLeavesTheSavedOne)
     {
         const char* args;
         int played;
-        size_t circles; // level 1 has its starting circle, level 2 is an empty world
+        size_t circles; // level 1 has its starting and outpost circles, level 2 is an empty world
     };
     // Two levels, looping from the second: level 3 is level 2 again.
-    const Case cases[] = {{"--level 2", 2, 0}, {"--level 3", 3, 0}, {"", 1, 1}, {"--level 1", 1, 1}};
+    const Case cases[] = {{"--level 2", 2, 0}, {"--level 3", 3, 0}, {"", 1, 2}, {"--level 1", 1, 2}};
     for (const Case& c : cases)
     {
         ControlledProgram game("--headless --save-dir " + data.Path().string() + " " + c.args,
