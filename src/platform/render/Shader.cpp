@@ -241,8 +241,13 @@ const char* VertexPrelude()
 }
 const char* FragmentPrelude()
 {
-    static const std::string prelude = "#version 300 es\n#define MAX_FOG_CLEARINGS " +
-                                       std::to_string(FogSettings::c_MaxClearings) + c_FragmentPrelude;
+    static const std::string prelude = []
+    {
+        std::string text = "#version 300 es\n#define MAX_FOG_CLEARINGS ";
+        text += std::to_string(FogSettings::c_MaxClearings);
+        text += c_FragmentPrelude;
+        return text;
+    }();
     return prelude.c_str();
 }
 } // namespace ShaderLibrary
