@@ -1,10 +1,14 @@
 #include "oxygen/CircleManager.h"
 
+#include "oxygen/CircleCamera.h"
 #include "oxygen/CircleMath.h"
+#include "oxygen/CircleMeshes.h"
+#include "oxygen/FogClearZone.h"
 #include "platform/app/StateDump.h"
 #include "platform/content/Reflect.h"
 #include "platform/content/Registry.h"
 #include "platform/render/scene/MaterialAsset.h"
+#include "platform/render/scene/RenderSettings.h"
 
 #include <algorithm>
 
@@ -97,6 +101,33 @@ void CircleManager::Update()
         Refresh();
         m_Revival.Refresh(m_Circles);
     }
+    ClearFog();
+}
+
+void CircleManager::ClearFog()
+{
+    RenderSettings* settings = RenderSettings::Get();
+    if (!settings)
+        return;
+    std::vector<glm::vec4>& clearings = settings->m_FogClearings;
+    clearings.clear();
+    for (const Ref<Circle>& ref : m_Circles)
+        if (const Circle* c = ref.Get())
+        {
+            const glm::vec3 centre = c->GetGameObject()->GetPosition();
+            const DiscLook fog = GetFogLook(centre, c->m_Radius, m_Look.m_BorderThickness, m_Look.m_FogOffset,
+                                            m_Look.m_FogBorderThickness);
+            clearings.push_back({centre.x, centre.z, fog.m_Radius, fog.m_Thickness});
+        }
+    // The astronaut keeps a pocket of clear air as wide as its own bubble, so it reads in the haze.
+    if (const Circle* player = m_PlayerCircle.Get())
+    {
+        const glm::vec3 centre = player->GetGameObject()->GetPosition();
+        clearings.push_back({centre.x, centre.z, player->m_Radius, player->m_Radius * 0.5f});
+    }
+    for (const FogClearZone* zone : FogClearZone::GetAll())
+        if (&zone->GetScene() == &GetScene())
+            clearings.push_back(zone->GetClearing());
 }
 
 void CircleManager::Refresh()
@@ -119,6 +150,8 @@ void CircleManager::Refresh()
     }
     m_Outline.Refresh(m_Working, playerCircle ? &player : nullptr, {m_Look.m_PerimeterOffset, m_SafeAngle});
     m_Models.Refresh(*GetGameObject(), m_Look, m_Outline.GetArcGroups(), m_Drawn);
+    if (CircleCamera* camera = CircleCamera::Instance())
+        camera->SetDirty();
 }
 
 REGISTER_STATE_SECTION(circles,

@@ -1,7 +1,9 @@
 // CircleManager: the registry of oxygen circles. It answers whether a ground position lies inside the
 // breathable area and, after every change of the circles, rebuilds the merged outline, refreshes the
 // generated discs, fog discs and walls (CircleModels) and revives what the circles now reach
-// (CircleRevival). It is the oxygen area the economy's spawn spots ask.
+// (CircleRevival). It is the oxygen area the economy's spawn spots ask. Each frame it clears the
+// scene fog over the area (every circle as wide as its fog disc, the player's as wide as itself) and
+// over the live fog-clear zones, so the living part of the planet stands out of the haze.
 #pragma once
 
 #include "economy/EconomyLinks.h"
@@ -54,6 +56,7 @@ public:
 
 private:
     void Refresh();
+    void ClearFog();
 
     bool m_IsDirty = false;
     bool m_IsPlayerDirty = false;

@@ -5,9 +5,26 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/scene/MeshRenderer.h"
 
+#include <algorithm>
+
 REGISTER_COMPONENT(FogClearZone);
 
 using namespace Engine;
+
+namespace
+{
+std::vector<FogClearZone*> s_Zones;
+}
+
+const std::vector<FogClearZone*>& FogClearZone::GetAll()
+{
+    return s_Zones;
+}
+
+void FogClearZone::OnDestroy()
+{
+    std::erase(s_Zones, this);
+}
 
 void FogClearZone::Reflect(Reflector& _R)
 {
@@ -23,6 +40,9 @@ std::string FogClearZone::Validate() const
 
 void FogClearZone::Init(const glm::vec3& _Center, float _Radius, float _Thickness)
 {
+    m_Clearing = {_Center.x, _Center.z, _Radius, _Thickness};
+    if (std::find(s_Zones.begin(), s_Zones.end(), this) == s_Zones.end())
+        s_Zones.push_back(this);
     MeshRenderer* renderer = m_Renderer.Get();
     if (!renderer)
         return;

@@ -13,6 +13,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/gl/GlApi.h"
 
+#include <array>
 #include <memory>
 #include <set>
 #include <span>
@@ -25,10 +26,16 @@ namespace Engine
 
 struct FogSettings
 {
+    static constexpr int c_MaxClearings = 16;
+
     bool m_Enabled = true;
     glm::vec4 m_Colour{0.725f, 0.639f, 0.659f, 1.f}; // dusty mauve haze
     float m_Start = 20.f;                            // distance from the camera where fog begins
     float m_End = 60.f;                              // distance where it hides everything
+    // Round holes in the fog over the ground plane, whatever the distance: x and z of the centre,
+    // the radius, and the width of the soft edge just inside it. Only the first m_ClearingCount count.
+    std::array<glm::vec4, c_MaxClearings> m_Clearings{};
+    int m_ClearingCount = 0;
 };
 
 struct LightSettings

@@ -1,5 +1,7 @@
 #include "platform/render/Shader.h"
 
+#include "platform/render/Renderer.h"
+
 #include <map>
 #include <memory>
 
@@ -23,13 +25,15 @@ uniform vec3 u_CameraUp;
 uniform float u_Time;
 )";
 
-const char* const c_FragmentPrelude = R"(#version 300 es
+const char* const c_FragmentPrelude = R"(
 precision highp float;
 precision highp int;
 uniform vec3 u_CameraPos;
 uniform float u_Time;
 uniform vec4 u_FogColour; // a = 1 while fog is on
 uniform vec2 u_FogRange;  // start and end distance from the camera
+uniform vec4 u_FogClearings[MAX_FOG_CLEARINGS]; // x, z, radius, soft edge
+uniform int u_FogClearingCount;
 uniform vec3 u_LightDir;  // the way the light travels
 uniform vec3 u_LightColour;
 uniform vec3 u_Ambient;
@@ -41,6 +45,14 @@ vec3 ApplyFog(vec3 _Colour, vec3 _WorldPos)
         return _Colour;
     float d = distance(_WorldPos, u_CameraPos);
     float visible = clamp((u_FogRange.y - d) / max(u_FogRange.y - u_FogRange.x, 1e-4), 0.0, 1.0);
+    for (int i = 0; i < MAX_FOG_CLEARINGS; ++i)
+    {
+        if (i >= u_FogClearingCount)
+            break;
+        vec4 c = u_FogClearings[i];
+        float r = distance(_WorldPos.xz, c.xy);
+        visible = max(visible, 1.0 - smoothstep(c.z - c.w, c.z, r));
+    }
     return mix(u_FogColour.rgb, _Colour, visible);
 }
 
@@ -229,7 +241,14 @@ const char* VertexPrelude()
 }
 const char* FragmentPrelude()
 {
-    return c_FragmentPrelude;
+    static const std::string prelude = []
+    {
+        std::string text = "#version 300 es\n#define MAX_FOG_CLEARINGS ";
+        text += std::to_string(FogSettings::c_MaxClearings);
+        text += c_FragmentPrelude;
+        return text;
+    }();
+    return prelude.c_str();
 }
 } // namespace ShaderLibrary
 

@@ -36,6 +36,27 @@ TEST_F(RenderPixels, FogGrowsLinearlyBetweenStartAndEnd)
     EXPECT_NEAR(c.r, c_Fog.r * 0.47f, 0.06f);
 }
 
+TEST_F(RenderPixels, ClearingsOpenTheFogOverTheGroundWithASoftEdge)
+{
+    // Ground far enough to be all fog, with one clearing around x = 0 and another past the count.
+    Mesh ground = MakeBox({60.f, 0.2f, 20.f}, {1, 0, 0, 1});
+    Material unlit("Unlit");
+    m_Environment.m_Fog.m_Start = 0.f;
+    m_Environment.m_Fog.m_End = 1.f;
+    m_Environment.m_Fog.m_Clearings[0] = {0.f, 10.f, 2.f, 1.5f};
+    m_Environment.m_Fog.m_Clearings[1] = {4.f, 10.f, 2.f, 1.5f};
+    m_Environment.m_Fog.m_ClearingCount = 1;
+    Image image = Render({Item(ground, unlit, {0, -0.1f, 10.f})});
+
+    ExpectColour(At(image, {0, 0, 10.f}), {1, 0, 0, 1});
+    ExpectColour(At(image, {4.f, 0, 10.f}), c_Fog);
+    ExpectColour(At(image, {-4.f, 0, 10.f}), c_Fog);
+    glm::vec4 edge = At(image, {-1.25f, 0, 10.f}); // halfway through the soft edge
+    EXPECT_GT(edge.r, c_Fog.r + 0.05f);
+    EXPECT_LT(edge.g, c_Fog.g - 0.05f);
+    EXPECT_GT(edge.g, 0.05f);
+}
+
 TEST_F(RenderPixels, LitFacesDifferByLightAndEmissionAdds)
 {
     Mesh box = MakeBox(glm::vec3(2.f), {0.8f, 0.8f, 0.8f, 1});

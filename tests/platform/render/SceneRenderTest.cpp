@@ -171,6 +171,15 @@ TEST_F(SceneRender, RenderSettingsGiveTheFog)
     RenderEnvironment environment = RenderSettings::GetEnvironment(m_Scene);
     EXPECT_EQ(environment.m_Fog.m_Start, 5.f);
     EXPECT_EQ(environment.m_Fog.m_End, 9.f);
+    EXPECT_EQ(environment.m_Fog.m_ClearingCount, 0);
+
+    // Clearings past the shader's room are left out.
+    for (int i = 0; i <= FogSettings::c_MaxClearings; ++i)
+        settings->m_FogClearings.push_back({float(i), 0.f, 1.f, 0.5f});
+    environment = RenderSettings::GetEnvironment(m_Scene);
+    EXPECT_EQ(environment.m_Fog.m_ClearingCount, FogSettings::c_MaxClearings);
+    EXPECT_EQ(environment.m_Fog.m_Clearings.back(),
+              settings->m_FogClearings[FogSettings::c_MaxClearings - 1]);
 }
 
 TEST_F(SceneRender, ParticleEmitterPlaysWithGameTimeAndIsDrawn)

@@ -71,8 +71,8 @@ struct ProgramEntry
     uint64_t m_LibraryVersion = 0;
     bool m_Failed = false;
     Gl::Int m_Model = -1, m_ViewProj = -1, m_NormalMatrix = -1, m_CameraPos = -1, m_CameraRight = -1,
-            m_CameraUp = -1, m_Time = -1, m_FogColour = -1, m_FogRange = -1, m_LightDir = -1,
-            m_LightColour = -1, m_Ambient = -1;
+            m_CameraUp = -1, m_Time = -1, m_FogColour = -1, m_FogRange = -1, m_FogClearings = -1,
+            m_FogClearingCount = -1, m_LightDir = -1, m_LightColour = -1, m_Ambient = -1;
     std::vector<ParamUniform> m_Params;
     uint64_t m_ViewStamp = 0;  // the Draw call whose view uniforms are set
     uint64_t m_MaterialId = 0; // the material whose parameters are set
@@ -124,6 +124,8 @@ struct GlDevice::Impl
         _Entry.m_Time = at("u_Time");
         _Entry.m_FogColour = at("u_FogColour");
         _Entry.m_FogRange = at("u_FogRange");
+        _Entry.m_FogClearings = at("u_FogClearings");
+        _Entry.m_FogClearingCount = at("u_FogClearingCount");
         _Entry.m_LightDir = at("u_LightDir");
         _Entry.m_LightColour = at("u_LightColour");
         _Entry.m_Ambient = at("u_Ambient");
@@ -338,6 +340,10 @@ struct GlDevice::Impl
         glm::vec2 fogRange(fog.m_Start, fog.m_End);
         gl.Uniform4fv(_P.m_FogColour, 1, &fogColour.x);
         gl.Uniform2fv(_P.m_FogRange, 1, &fogRange.x);
+        const int clearings = std::clamp(fog.m_ClearingCount, 0, FogSettings::c_MaxClearings);
+        gl.Uniform1i(_P.m_FogClearingCount, clearings);
+        if (clearings > 0)
+            gl.Uniform4fv(_P.m_FogClearings, clearings, &fog.m_Clearings[0].x);
         gl.Uniform3fv(_P.m_LightDir, 1, &lightDir.x);
         gl.Uniform3fv(_P.m_LightColour, 1, &light.m_Colour.x);
         gl.Uniform3fv(_P.m_Ambient, 1, &light.m_Ambient.x);

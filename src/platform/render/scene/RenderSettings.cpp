@@ -4,6 +4,8 @@
 #include "platform/content/Registry.h"
 #include "platform/core/Scene.h"
 
+#include <algorithm>
+
 namespace Engine
 {
 
@@ -33,6 +35,9 @@ RenderEnvironment RenderSettings::GetEnvironment(const Scene& _Scene)
     if (!s || !s->IsEnabled())
         return environment;
     environment.m_Fog = {s->m_Fog, s->m_FogColour, s->m_FogStart, s->m_FogEnd};
+    const size_t clearings = std::min(s->m_FogClearings.size(), size_t(FogSettings::c_MaxClearings));
+    std::copy_n(s->m_FogClearings.begin(), clearings, environment.m_Fog.m_Clearings.begin());
+    environment.m_Fog.m_ClearingCount = int(clearings);
     environment.m_Light = {s->m_LightDirection, s->m_LightColour, s->m_Ambient};
     return environment;
 }

@@ -7,6 +7,8 @@
 #include "platform/core/Component.h"
 #include "platform/render/Renderer.h"
 
+#include <vector>
+
 namespace Engine
 {
 
@@ -21,6 +23,9 @@ public:
     glm::vec3 m_Ambient = LightSettings{}.m_Ambient;
     glm::vec3 m_LightDirection = LightSettings{}.m_Direction; // the way the light travels
     glm::vec3 m_LightColour = LightSettings{}.m_Colour;
+    // Set at run time by whoever owns the clear places (FogSettings::m_Clearings); past
+    // FogSettings::c_MaxClearings they are left out.
+    std::vector<glm::vec4> m_FogClearings;
 
     void Reflect(Reflector& _R) override;
 
