@@ -6,12 +6,14 @@
 //
 // The astronaut (Player) forwards its currency operations here, starts and stops the transfers
 // while it stands still in a zone, collects loose pieces it touches and resets the stack when it dies.
+// The desk's upgrades are paid from here (IUpgradeWallet).
 #pragma once
 
 #include "platform/content/Content.h"
 #include "platform/core/Curve.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
+#include "upgrades/UpgradeLinks.h"
 
 #include <cstdint>
 #include <vector>
@@ -28,7 +30,7 @@ class IStackShop;
 class RVBonusData;
 class SaveManager;
 
-class PlayerStack : public Engine::Component
+class PlayerStack : public Engine::Component, public IUpgradeWallet
 {
 public:
     static constexpr float c_TransferInterval = 0.05f; // seconds between two pieces of one zone
@@ -54,11 +56,11 @@ public:
     // --- Amounts ----------------------------------------------------------------------------
     // 0 for a currency that is not carried.
     int GetCurrencyCount(const CurrencyData* _CurrencyData) const;
-    bool HasCurrency(const CurrencyData* _CurrencyData, int _Amount) const;
+    bool HasCurrency(const CurrencyData* _CurrencyData, int _Amount) const override;
     // Adds to a carried currency (a currency not carried is ignored), saves, refreshes the counters.
     void GiveCurrency(const CurrencyData* _CurrencyData, int _Amount);
     // Subtracts without a lower bound: callers check HasCurrency first.
-    void SpendCurrency(const CurrencyData* _CurrencyData, int _Amount);
+    void SpendCurrency(const CurrencyData* _CurrencyData, int _Amount) override;
     // Empties a carried currency, only when it is losable.
     void ClearCurrency(const CurrencyData* _CurrencyData);
     const std::vector<const CurrencyData*>& GetCurrencyTypes() const { return m_CurrencyTypes; }

@@ -1,13 +1,72 @@
 #include "upgrades/DeskManager.h"
 
+#include "frame/FSMManager.h"
+#include "platform/app/StateDump.h"
+#include "platform/content/Content.h"
 #include "platform/content/Registry.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "upgrades/UpgradeData.h"
+
+#include <algorithm>
+#include <filesystem>
 
 REGISTER_COMPONENT(DeskManager);
 
 void DeskManager::Awake()
 {
     m_DeskView = Engine::FindObjectOfType<IDeskView>();
+    InitUpgrades();
+    m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe([this](GamePhase, GamePhase _New)
+                                                                   { OnGamePhaseChanged(_New); });
+}
+
+void DeskManager::InitUpgrades()
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(Engine::Content::Root() / "assets" / UpgradeData::c_UpgradesFolder,
+                                       error))
+    {
+        Engine::Log::Warning(std::string("[DeskManager] no folder assets/") + UpgradeData::c_UpgradesFolder +
+                             " in the content: the astronaut keeps its own values");
+        return;
+    }
+    // A broken upgrade asset stops the loading with its message. The folder comes by file name, and
+    // the sort keeps that order among equal orders, so the desk lists the same way every run.
+    m_Upgrades = Engine::Content::LoadFolder<UpgradeData>(UpgradeData::c_UpgradesFolder);
+    std::stable_sort(m_Upgrades.begin(), m_Upgrades.end(),
+                     [](const UpgradeData* _A, const UpgradeData* _B) { return _A->m_Order < _B->m_Order; });
+}
+
+void DeskManager::OnGamePhaseChanged(GamePhase _NewPhase)
+{
+    if (_NewPhase != GamePhase::GAME)
+        return;
+    for (const UpgradeData* upgrade : m_Upgrades)
+        onUpgrade.Invoke(upgrade, upgrade->GetLevel(), upgrade->GetValue(), true);
+}
+
+bool DeskManager::Upgrade(const UpgradeData* _UpgradeData, bool _Spend)
+{
+    if (!_UpgradeData || _UpgradeData->IsMax())
+        return false;
+    if (_Spend)
+    {
+        IUpgradeWallet* wallet = GetWallet();
+        if (!_UpgradeData->CanUpgrade(wallet))
+            return false;
+        _UpgradeData->SpendCurrencyNeeds(wallet);
+    }
+    _UpgradeData->Upgrade();
+    onUpgrade.Invoke(_UpgradeData, _UpgradeData->GetLevel(), _UpgradeData->GetValue(), false);
+    return true;
+}
+
+IUpgradeWallet* DeskManager::GetWallet()
+{
+    if (!m_Wallet)
+        m_Wallet = Engine::FindObjectOfType<IUpgradeWallet>();
+    return m_Wallet.Get();
 }
 
 void DeskManager::ShowView(bool _FromUI)
@@ -21,3 +80,13 @@ void DeskManager::HideView()
     if (IDeskView* view = m_DeskView.Get())
         view->Hide();
 }
+
+REGISTER_STATE_SECTION(upgrades,
+                       [](nlohmann::json& _Dump)
+                       {
+                           nlohmann::json levels = nlohmann::json::object();
+                           if (const DeskManager* desk = DeskManager::Instance())
+                               for (const UpgradeData* upgrade : desk->GetUpgrades())
+                                   levels[upgrade->m_SaveKey] = upgrade->GetLevel();
+                           _Dump["upgrades"] = levels;
+                       });

@@ -1,10 +1,19 @@
 // DeskManager: the upgrade desk — opens and closes the desk screen, applies purchases and tells the
-// astronaut the upgrade values. The desk screen is found in the scene on creation; without one the
-// desk cannot be opened, since nothing could close it again.
+// astronaut the upgrade values. On creation it loads every UpgradeData of the content folder
+// assets/Upgrades, listed by m_Order (equal orders by file name). When play starts it raises onUpgrade
+// once per upgrade with its saved level, so the astronaut's values come only from the tables.
+//
+// The desk screen is found in the scene on creation; without one the desk cannot be opened, since
+// nothing could close it again. Prices are paid from the carried stack, found in the scene when first
+// needed.
 #pragma once
 
+#include "frame/GamePhase.h"
 #include "frame/SingletonMB.h"
 #include "platform/core/Event.h"
+#include "upgrades/UpgradeLinks.h"
+
+#include <vector>
 
 class UpgradeData;
 
@@ -28,8 +37,22 @@ public:
     void HideView();
     bool HasView() const { return bool(m_DeskView); }
 
+    const std::vector<const UpgradeData*>& GetUpgrades() const { return m_Upgrades; }
+    // Raises the upgrade one level and tells the astronaut. With _Spend the price is paid from the
+    // carried stack, and nothing happens when it is not carried (without _Spend the level is a gift,
+    // a rewarded video's). Nothing happens at the maximum. True when the level rose.
+    bool Upgrade(const UpgradeData* _UpgradeData, bool _Spend);
+    // The carried stack prices are paid from; null when the scene has none.
+    IUpgradeWallet* GetWallet();
+
     void Awake() override;
 
 private:
+    void InitUpgrades();
+    void OnGamePhaseChanged(GamePhase _NewPhase);
+
+    std::vector<const UpgradeData*> m_Upgrades;
     Engine::Ref<IDeskView> m_DeskView;
+    Engine::Ref<IUpgradeWallet> m_Wallet;
+    Engine::Subscription m_PhaseSubscription;
 };
