@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -61,6 +62,59 @@ public:
         return State()["player"]["position"];
     }
 
+    // Walks up to the resource node _Name from the side facing the landing place and stands still
+    // while it is ground, until its last step. Returns the node's entry at the end.
+    nlohmann::json GrindDown(const std::string& _Name)
+    {
+        nlohmann::json node = Find(State(), "GrindCurrency", _Name);
+        EXPECT_TRUE(node.is_object()) << _Name;
+        if (!node.is_object())
+            return node;
+        const float x = node["position"][0], z = node["position"][2], away = std::hypot(x, z);
+        WalkTo(x - 0.8f * x / away, z - 0.8f * z / away);
+        for (int i = 0; i < 40 && node["step"] != node["steps"].get<int>() - 1; ++i)
+        {
+            Frames(30);
+            node = Find(State(), "GrindCurrency", _Name);
+        }
+        Frames(90); // the last pieces land and can be picked up
+        return node;
+    }
+
+    // Picks up pieces of _Currency lying within 12 of the landing place, nearest first, until _Amount
+    // is carried. Returns the amount carried.
+    int PickUp(const std::string& _Currency, int _Amount)
+    {
+        for (int walk = 0; walk < 12; ++walk)
+        {
+            const nlohmann::json state = State();
+            if (state["stack"][_Currency].get<int>() >= _Amount)
+                break;
+            const nlohmann::json& at = state["player"]["position"];
+            const nlohmann::json* nearest = nullptr;
+            for (const nlohmann::json& object : state["objects"])
+                if (object["kind"] == "Currency" && object["currency"] == _Currency &&
+                    std::hypot(object["position"][0].get<float>(), object["position"][2].get<float>()) <
+                        12.f &&
+                    (!nearest || Distance(object["position"], at) < Distance((*nearest)["position"], at)))
+                    nearest = &object;
+            if (!nearest)
+                break;
+            WalkTo((*nearest)["position"][0], (*nearest)["position"][2], 240);
+            Frames(20);
+        }
+        return State()["stack"][_Currency];
+    }
+
+    // The open need of the object _Owner; null when none.
+    static nlohmann::json OpenNeedOf(const nlohmann::json& _State, const std::string& _Owner)
+    {
+        for (const nlohmann::json& object : _State["objects"])
+            if (object["kind"] == "NeedCurrency" && object["owner"] == _Owner && object["enabled"] == true)
+                return object;
+        return nullptr;
+    }
+
     // The first object of _Kind named _Name (any name when empty) in _State; null when none.
     static nlohmann::json Find(const nlohmann::json& _State, const std::string& _Kind,
                                const std::string& _Name = "")
@@ -72,6 +126,10 @@ public:
     }
 
 private:
+    static float Distance(const nlohmann::json& _A, const nlohmann::json& _B)
+    {
+        return std::hypot(_A[0].get<float>() - _B[0].get<float>(), _A[2].get<float>() - _B[2].get<float>());
+    }
     static constexpr float c_StickX = 0.5f, c_StickY = 0.8f; // the joystick's centre, screen fractions
     static std::string Fraction(float _Value) { return std::to_string(std::clamp(_Value, 0.f, 1.f)); }
 
