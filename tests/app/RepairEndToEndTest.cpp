@@ -17,6 +17,7 @@ constexpr float c_PlateauX = -11.5f, c_PlateauZ = 3.5f;
 constexpr float c_BridgeFarEnd = -10.f;
 // Where the finger goes down, and how far the learning drags go (fractions of the screen).
 constexpr float c_PressX = 0.5f, c_PressY = 0.5f, c_Reach = 0.05f;
+constexpr int c_MaxPickUpWalks = 20;
 
 class Level1Game
 {
@@ -73,7 +74,8 @@ public:
     // Walks over every piece of _Currency lying in the world, nearest first.
     void PickUp(const std::string& _Currency)
     {
-        for (;;)
+        // A piece out of reach fails the test rather than walking at it until the time-out.
+        for (int walk = 0; walk < c_MaxPickUpWalks; ++walk)
         {
             nlohmann::json state = State();
             const nlohmann::json& at = state["player"]["position"];
@@ -92,6 +94,8 @@ public:
             WalkTo((*nearest)["position"][0], (*nearest)["position"][2], 300);
             Send("frames 30"); // the piece flies onto the back
         }
+        ADD_FAILURE() << "pieces of " << _Currency << " are still lying after " << c_MaxPickUpWalks
+                      << " walks";
     }
 
     static nlohmann::json Find(const nlohmann::json& _State, const std::string& _Kind,
