@@ -45,9 +45,14 @@ void Player::FixedUpdate()
     }
     if (m_IsOnDesk)
         return; // the walk to the desk spot takes over
-    const glm::vec3 candidate =
-        GetGameObject()->GetPosition() + v * m_Speed * m_SpeedMultiplier * Time::FixedDelta();
-    if (NavResult<glm::vec3> ground = Navigation::FindNearestPoint(candidate, c_NavSnapDistance))
+    // Sliding along the mesh rather than snapping the candidate to it: a snap hops any cut in the
+    // mesh thinner than two steps, so a fast astronaut would cross a blocker.
+    const glm::vec3 from = GetGameObject()->GetPosition();
+    const glm::vec3 candidate = from + v * m_Speed * m_SpeedMultiplier * Time::FixedDelta();
+    NavResult<glm::vec3> ground = Navigation::MoveAlongSurface(from, candidate);
+    if (!ground) // put off the mesh (a respawn, a walk): back onto the nearest ground
+        ground = Navigation::FindNearestPoint(candidate, c_NavSnapDistance);
+    if (ground)
         GetGameObject()->SetPosition(*ground);
 }
 

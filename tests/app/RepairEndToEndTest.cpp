@@ -15,6 +15,9 @@ namespace
 constexpr float c_ZoneX = -6.8f, c_ZoneZ = 3.5f;
 constexpr float c_PlateauX = -11.5f, c_PlateauZ = 3.5f;
 constexpr float c_BridgeFarEnd = -10.f;
+// Where the finger goes down, and how far the learning drags go (fractions of the screen).
+constexpr float c_PressX = 0.5f, c_PressY = 0.5f, c_Reach = 0.05f;
+constexpr int c_MaxPickUpWalks = 20;
 
 class Level1Game
 {
@@ -35,18 +38,17 @@ public:
         EXPECT_EQ(Send("click PlayButton"), "ok");
         Send("frames 300");
         ASSERT_EQ(State()["phase"], "GAME");
-        // The joystick steers relative to the camera, which looks at the world at a slant: learn
-        // which way a drag right and a drag up walk.
-        m_Right = Drag(0.6f, 0.75f);
-        m_Up = Drag(0.5f, 0.65f);
+        // Learn how far a small drag right and a small drag up walk: the screen is not square, so the
+        // same fraction of it is a different push across and up.
+        m_Right = Drag(c_PressX + c_Reach, c_PressY);
+        m_Up = Drag(c_PressX, c_PressY - c_Reach);
     }
 
     // Steers with the joystick towards (_X, _Z) until the astronaut is there or _Frames ran out,
     // then lets go and stands still for a frame. Returns where it stands.
     nlohmann::json WalkTo(float _X, float _Z, int _Frames = 600)
     {
-        Send("down 0.5 0.75");
-        Send("frames 1");
+        Press();
         for (int frame = 0; frame < _Frames; frame += 5)
         {
             nlohmann::json at = State()["player"]["position"];
@@ -56,10 +58,12 @@ public:
                 break;
             // (dx, dz) = a × right + b × up.
             const float det = m_Right.x * m_Up.y - m_Right.y * m_Up.x;
-            float a = (dx * m_Up.y - dz * m_Up.x) / det, b = (m_Right.x * dz - m_Right.y * dx) / det;
-            const float length = std::hypot(a, b);
-            Send("move " + std::to_string(0.5f + 0.1f * a / length) + " " +
-                 std::to_string(0.75f - 0.1f * b / length));
+            const float a = (dx * m_Up.y - dz * m_Up.x) / det, b = (m_Right.x * dz - m_Right.y * dx) / det;
+            // As hard a push as the longer learning drag: the knob stays inside its rim, whose base
+            // would otherwise follow the finger and bend the next steps.
+            const float scale = c_Reach * std::max(Length(m_Right), Length(m_Up)) /
+                                Length({a * m_Right.x + b * m_Up.x, a * m_Right.y + b * m_Up.y});
+            Send("move " + std::to_string(c_PressX + scale * a) + " " + std::to_string(c_PressY - scale * b));
             Send("frames 5");
         }
         Send("up");
@@ -70,7 +74,8 @@ public:
     // Walks over every piece of _Currency lying in the world, nearest first.
     void PickUp(const std::string& _Currency)
     {
-        for (;;)
+        // A piece out of reach fails the test rather than walking at it until the time-out.
+        for (int walk = 0; walk < c_MaxPickUpWalks; ++walk)
         {
             nlohmann::json state = State();
             const nlohmann::json& at = state["player"]["position"];
@@ -89,6 +94,8 @@ public:
             WalkTo((*nearest)["position"][0], (*nearest)["position"][2], 300);
             Send("frames 30"); // the piece flies onto the back
         }
+        ADD_FAILURE() << "pieces of " << _Currency << " are still lying after " << c_MaxPickUpWalks
+                      << " walks";
     }
 
     static nlohmann::json Find(const nlohmann::json& _State, const std::string& _Kind,
@@ -105,21 +112,29 @@ private:
     {
         float x = 0.f, y = 0.f;
     };
-    // The world direction (x, z) of a short drag from the joystick's rest to (_X, _Y).
+    static float Length(Vec2 _V) { return std::hypot(_V.x, _V.y); }
+
+    // A press far from the joystick's rest puts its base under the finger, so drags count from there.
+    void Press()
+    {
+        Send("down " + std::to_string(c_PressX) + " " + std::to_string(c_PressY));
+        Send("frames 1");
+    }
+
+    // The world way (x, z) walked by a short drag from the press to (_X, _Y): the push is proportional
+    // to the drag inside the knob's rim, so these ways add up as the drags do.
     Vec2 Drag(float _X, float _Y)
     {
         nlohmann::json from = State()["player"]["position"];
-        Send("down 0.5 0.75");
-        Send("frames 1");
+        Press();
         Send("move " + std::to_string(_X) + " " + std::to_string(_Y));
         Send("frames 12");
         Send("up");
         Send("frames 10");
         nlohmann::json to = State()["player"]["position"];
         Vec2 way{to[0].get<float>() - from[0].get<float>(), to[2].get<float>() - from[2].get<float>()};
-        const float length = std::hypot(way.x, way.y);
-        EXPECT_GT(length, 0.1f);
-        return {way.x / length, way.y / length};
+        EXPECT_GT(Length(way), 0.1f);
+        return way;
     }
 
     static std::string Arguments(const TempDir& _Data)
@@ -130,9 +145,7 @@ private:
     Vec2 m_Right, m_Up;
 };
 
-// Disabled: the astronaut walks through the bridge's navigation blocker (a switched NavMeshObstacle)
-// onto the plateau, so the payment and crossing steps cannot be told apart yet.
-TEST(RepairEndToEndTest, DISABLED_TheBridgeIsPaidInTwoVisitsKeptAcrossRunsAndThenCrossed)
+TEST(RepairEndToEndTest, TheBridgeIsPaidInTwoVisitsKeptAcrossRunsAndThenCrossed)
 {
     TempDir data;
     {
@@ -158,7 +171,7 @@ TEST(RepairEndToEndTest, DISABLED_TheBridgeIsPaidInTwoVisitsKeptAcrossRunsAndThe
         nlohmann::json paid = game.State();
         EXPECT_EQ(paid["stack"]["Stone"], 2);
         nlohmann::json need = Level1Game::Find(paid, "NeedCurrency", "Bridge");
-        EXPECT_EQ(need["missing"], nlohmann::json::parse(R"({"Wood": 2})"));
+        EXPECT_EQ(need["missing"], nlohmann::json::parse(R"({"Stone": 0, "Wood": 2})"));
         EXPECT_EQ(need["enabled"], true);
         EXPECT_EQ(game.Quit(), 0);
     }
@@ -167,7 +180,7 @@ TEST(RepairEndToEndTest, DISABLED_TheBridgeIsPaidInTwoVisitsKeptAcrossRunsAndThe
         game.Play();
         nlohmann::json again = game.State();
         EXPECT_EQ(Level1Game::Find(again, "NeedCurrency", "Bridge")["missing"],
-                  nlohmann::json::parse(R"({"Wood": 2})"));
+                  nlohmann::json::parse(R"({"Stone": 0, "Wood": 2})"));
         EXPECT_EQ(Level1Game::Find(again, "Revivable_Bridge")["repaired"], false);
 
         game.PickUp("Wood");

@@ -234,3 +234,29 @@ TEST_F(PlayerTest, WaitingToLaunchWalksToTheSpaceshipThenLaunches)
     ExpectNear(Position(), m_Ship->GetPosition(), 1e-4f);
     EXPECT_FALSE(m_Player->m_ModelGo->IsActiveSelf());
 }
+
+TEST_F(PlayerTest, AThinBlockerStopsTheAstronautAtAnySpeed)
+{
+    // A switched blocker a few centimetres thick across the way: only the agent radius makes its cut.
+    LaunchPlayer(
+        [&]
+        {
+            GameObject* blocker = Create("Blocker");
+            blocker->SetPosition({4.f, 0.f, 1.f});
+            auto* obstacle = blocker->AddComponent<NavMeshObstacle>();
+            obstacle->m_Size = {0.05f, 2.f, 8.f};
+            obstacle->m_Center = {0.f, 1.f, 0.f};
+        });
+    for (float speed : {5.f, 12.f, 25.f, 40.f})
+    {
+        SCOPED_TRACE(speed);
+        Teleport({2.f, 0.f, 1.f});
+        Upgrade("Speed", speed);
+        Push({1.f, 0.f});
+        StepFor(1.f);
+        Release();
+        StepFor(0.1f);
+        EXPECT_LT(Position().x, 4.f);
+        EXPECT_GT(Position().x, 3.f);
+    }
+}
