@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 class ControlledPlayer
 {
@@ -82,10 +83,12 @@ public:
     }
 
     // Picks up pieces of _Currency lying within 12 of the landing place, nearest first, until _Amount
-    // is carried. Returns the amount carried.
+    // is carried (a piece still lying after a walk to it is out of reach: left). Returns the amount
+    // carried.
     int PickUp(const std::string& _Currency, int _Amount)
     {
-        for (int walk = 0; walk < 12; ++walk)
+        std::vector<nlohmann::json> outOfReach; // pieces still lying after a walk to them
+        for (int walk = 0; walk < 16; ++walk)
         {
             const nlohmann::json state = State();
             if (state["stack"][_Currency].get<int>() >= _Amount)
@@ -93,15 +96,25 @@ public:
             const nlohmann::json& at = state["player"]["position"];
             const nlohmann::json* nearest = nullptr;
             for (const nlohmann::json& object : state["objects"])
-                if (object["kind"] == "Currency" && object["currency"] == _Currency &&
-                    std::hypot(object["position"][0].get<float>(), object["position"][2].get<float>()) <
-                        12.f &&
-                    (!nearest || Distance(object["position"], at) < Distance((*nearest)["position"], at)))
+            {
+                const nlohmann::json& where = object["position"];
+                const bool left =
+                    std::any_of(outOfReach.begin(), outOfReach.end(),
+                                [&](const nlohmann::json& _Left) { return Distance(_Left, where) < 0.05f; });
+                if (object["kind"] == "Currency" && object["currency"] == _Currency && !left &&
+                    std::hypot(where[0].get<float>(), where[2].get<float>()) < 12.f &&
+                    (!nearest || Distance(where, at) < Distance((*nearest)["position"], at)))
                     nearest = &object;
+            }
             if (!nearest)
                 break;
-            WalkTo((*nearest)["position"][0], (*nearest)["position"][2], 240);
+            const nlohmann::json target = (*nearest)["position"];
+            WalkTo(target[0], target[2], 240);
             Frames(20);
+            const nlohmann::json after = State();
+            for (const nlohmann::json& object : after["objects"])
+                if (object["kind"] == "Currency" && Distance(object["position"], target) < 0.05f)
+                    outOfReach.push_back(target);
         }
         return State()["stack"][_Currency];
     }

@@ -15,6 +15,8 @@ namespace
 constexpr float c_ZoneX = -6.8f, c_ZoneZ = 3.5f;
 constexpr float c_PlateauX = -11.5f, c_PlateauZ = 3.5f;
 constexpr float c_BridgeFarEnd = -10.f;
+// South of the tree and the snag that stand between the landing place and the bridge.
+constexpr float c_WayX = -5.f, c_WayZ = 1.5f;
 // Where the finger goes down, and how far the learning drags go (fractions of the screen).
 constexpr float c_PressX = 0.5f, c_PressY = 0.5f, c_Reach = 0.05f;
 constexpr int c_MaxPickUpWalks = 20;
@@ -166,6 +168,7 @@ TEST(RepairEndToEndTest, TheBridgeIsPaidInTwoVisitsKeptAcrossRunsAndThenCrossed)
         // Six stones from the stone spot, four of them paid standing at the bridge.
         game.PickUp("Stone");
         EXPECT_EQ(game.State()["stack"]["Stone"], 6);
+        game.WalkTo(c_WayX, c_WayZ);
         game.WalkTo(c_ZoneX, c_ZoneZ);
         game.Send("frames 60");
         nlohmann::json paid = game.State();
@@ -184,6 +187,7 @@ TEST(RepairEndToEndTest, TheBridgeIsPaidInTwoVisitsKeptAcrossRunsAndThenCrossed)
         EXPECT_EQ(Level1Game::Find(again, "Revivable_Bridge")["repaired"], false);
 
         game.PickUp("Wood");
+        game.WalkTo(c_WayX, c_WayZ);
         game.WalkTo(c_ZoneX, c_ZoneZ);
         game.Send("frames 60");
         nlohmann::json repaired = game.State();
