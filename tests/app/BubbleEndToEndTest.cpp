@@ -8,7 +8,7 @@ namespace
 // Stands in the spot's open need until it is paid and the circle has grown; returns the state after.
 nlohmann::json Pay(ControlledPlayer& _Game, const std::string& _Spot, const nlohmann::json& _Missing)
 {
-    const nlohmann::json zone = ControlledPlayer::OpenNeedOf(_Game.State(), _Spot);
+    const nlohmann::json zone = ControlledPlayer::NeedOf(_Game.State(), _Spot);
     EXPECT_TRUE(zone.is_object()) << _Spot;
     if (!zone.is_object())
         return nullptr;

@@ -82,7 +82,7 @@ public:
         return node;
     }
 
-    // Picks up pieces of _Currency lying within 12 of the landing place, nearest first, until _Amount
+    // Picks up pieces of _Currency lying within 14 of the landing place, nearest first, until _Amount
     // is carried (a piece still lying after a walk to it is out of reach: left). Returns the amount
     // carried.
     int PickUp(const std::string& _Currency, int _Amount)
@@ -102,7 +102,7 @@ public:
                     std::any_of(outOfReach.begin(), outOfReach.end(),
                                 [&](const nlohmann::json& _Left) { return Distance(_Left, where) < 0.05f; });
                 if (object["kind"] == "Currency" && object["currency"] == _Currency && !left &&
-                    std::hypot(where[0].get<float>(), where[2].get<float>()) < 12.f &&
+                    std::hypot(where[0].get<float>(), where[2].get<float>()) < 14.f &&
                     (!nearest || Distance(where, at) < Distance((*nearest)["position"], at)))
                     nearest = &object;
             }
@@ -119,13 +119,19 @@ public:
         return State()["stack"][_Currency];
     }
 
-    // The open need of the object _Owner; null when none.
-    static nlohmann::json OpenNeedOf(const nlohmann::json& _State, const std::string& _Owner)
+    // The need of the object _Owner that takes payment now, else its first; null when it has none.
+    static nlohmann::json NeedOf(const nlohmann::json& _State, const std::string& _Owner)
     {
+        nlohmann::json first;
         for (const nlohmann::json& object : _State["objects"])
-            if (object["kind"] == "NeedCurrency" && object["owner"] == _Owner && object["enabled"] == true)
-                return object;
-        return nullptr;
+            if (object["kind"] == "NeedCurrency" && object["owner"] == _Owner)
+            {
+                if (object["enabled"] == true)
+                    return object;
+                if (first.is_null())
+                    first = object;
+            }
+        return first;
     }
 
     // The first object of _Kind named _Name (any name when empty) in _State; null when none.
