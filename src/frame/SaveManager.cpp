@@ -4,6 +4,7 @@
 #include "platform/app/StateDump.h"
 #include "platform/content/Registry.h"
 #include "platform/core/Time.h"
+#include "platform/core/WallClock.h"
 #include "platform/save/DateText.h"
 
 #include <algorithm>
@@ -183,12 +184,12 @@ SaveManager::DateTime SaveManager::GetLastDateTime() const
 {
     std::string text = Read<std::string>(m_PlayerFileSettings, c_LastDateTimeKey, "");
     if (text.empty())
-        return std::chrono::system_clock::now();
+        return Engine::WallClock::Now();
     if (auto parsed = Engine::ParseLocalDateTime(text))
         return *parsed;
     Engine::Log::Warning("[SaveManager] Unreadable " + std::string(c_LastDateTimeKey) + " \"" + text +
                          "\": using the current date");
-    return std::chrono::system_clock::now();
+    return Engine::WallClock::Now();
 }
 
 // --- Writing -----------------------------------------------------------------------------------
@@ -374,7 +375,7 @@ void SaveManager::GoToNextLevel()
 
 void SaveManager::StoreWithDate()
 {
-    SetLastDateTime(std::chrono::system_clock::now());
+    SetLastDateTime(Engine::WallClock::Now());
     StoreCachedFiles();
 }
 

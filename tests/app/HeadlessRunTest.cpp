@@ -3,6 +3,7 @@
 
 #include "game/GameManager.h"
 #include "platform/app/CommandLine.h"
+#include "platform/save/DateText.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,10 @@ TEST(CommandLineTest, RejectsBadValuesWithOneLine)
         {{"--dt", "1.5"}, "--dt needs seconds from 0.0001 to 1, not \"1.5\""},
         {{"--dt", "inf"}, "--dt needs seconds from 0.0001 to 1, not \"inf\""},
         {{"--seed", "-4"}, "--seed needs a whole number, not \"-4\""},
+        {{"--clock-offset", "2d"},
+         "--clock-offset needs whole seconds from -3162240000 to 3162240000, not \"2d\""},
+        {{"--clock-offset", "9999999999"},
+         "--clock-offset needs whole seconds from -3162240000 to 3162240000, not \"9999999999\""},
         {{"--log-level", "debug"}, "--log-level is info, warning or error, not \"debug\""},
         {{"--fly"}, "unknown option \"--fly\""},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot needs the window"},
@@ -81,6 +86,22 @@ TEST(HeadlessRunTest, RunsSavesReadsBackAndSurvivesADamagedSave)
     EXPECT_TRUE(data.Exists("Save/Player.es3.damaged"));
     EXPECT_NE(data.Read("Save/Player.es3").find("LastDateTime"), std::string::npos)
         << "a clean start was stored";
+}
+
+TEST(HeadlessRunTest, ClockOffsetShiftsTheStoredDate)
+{
+    TempDir data;
+    ProgramResult run =
+        RunProgram("--headless --frames 2 --clock-offset -172800 --save-dir " + data.Path().string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string save = data.Read("Save/Player.es3");
+    const size_t at = save.find("\"value\": \"", save.find("LastDateTime"));
+    ASSERT_NE(at, std::string::npos) << save;
+    auto stored = ParseLocalDateTime(save.substr(at + 10, 19));
+    ASSERT_TRUE(stored) << save;
+    const auto shift =
+        std::chrono::duration_cast<std::chrono::seconds>(*stored - std::chrono::system_clock::now());
+    EXPECT_NEAR(double(shift.count()), -172800.0, 60.0);
 }
 
 TEST(HeadlessRunTest, BadOptionAndBrokenContentStopWithAMessage)

@@ -12,6 +12,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/core/WallClock.h"
 #include "platform/device/AdSdk.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
@@ -284,6 +285,7 @@ ApplicationRun::ApplicationRun(const CommandLine& _Options, FramePacing _Pacing)
     }
     SetUpFolders(_Options);
     Random::Seed(_Options.seed);
+    WallClock::SetOffset(std::chrono::seconds(_Options.clockOffset));
     s_QuitRequested = false;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

@@ -14,7 +14,8 @@ std::string Usage(const std::vector<ExtraOption>& _Extra)
     std::string usage =
         "usage: airlands [--headless] [--frames N] [--dt SECONDS] [--save-dir DIR] [--content DIR] "
         "[--seed N]\n"
-        "                [--log-level info|warning|error] [--screenshot FILE] [--input-script FILE]\n"
+        "                [--clock-offset SECONDS]"
+        " [--log-level info|warning|error] [--screenshot FILE] [--input-script FILE]\n"
         "                [--dump-state FILE] [--control]";
     for (const ExtraOption& option : _Extra)
         usage += " [" + option.name + " N]";
@@ -32,6 +33,8 @@ namespace
 // Frame times: a tiny one stops the clock (it rounds to 0 in a float), a long one skips the game.
 constexpr double c_MinFrameTime = 1e-4;
 constexpr double c_MaxFrameTime = 1.0;
+// A hundred years either way keeps every shifted date printable.
+constexpr long long c_MaxClockOffset = 100LL * 366 * 24 * 3600;
 
 bool ParseSeconds(const std::string& _Text, float& _Out)
 {
@@ -119,6 +122,19 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& _Arg
             if (!ParseWholeNumber(text, line.seed))
             {
                 _Error = "--seed needs a whole number, not \"" + text + "\"";
+                return std::nullopt;
+            }
+        }
+        else if (arg == "--clock-offset")
+        {
+            if (!value(text))
+                return std::nullopt;
+            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), line.clockOffset);
+            if (error != std::errc() || end != text.data() + text.size() ||
+                std::llabs(line.clockOffset) > c_MaxClockOffset)
+            {
+                _Error = "--clock-offset needs whole seconds from -" + std::to_string(c_MaxClockOffset) +
+                         " to " + std::to_string(c_MaxClockOffset) + ", not \"" + CutText(text) + "\"";
                 return std::nullopt;
             }
         }

@@ -1,6 +1,7 @@
 // The game's command line:
 //   airlands [--headless] [--frames N] [--dt SECONDS] [--save-dir DIR] [--content DIR] [--seed N]
-//            [--log-level info|warning|error] [--screenshot FILE] [--input-script FILE]
+//            [--clock-offset SECONDS] [--log-level info|warning|error] [--screenshot FILE] [--input-script
+//            FILE]
 //            [--dump-state FILE] [--control] [--help]
 // and the options the program declares for itself (ExtraOption), whose values reach it through the
 // app configuration.
@@ -33,6 +34,7 @@ struct CommandLine
     std::string saveDir;            // empty: the user's data folder
     std::string contentDir;         // empty: the content folder the game was built with
     uint64_t seed = 1;
+    long long clockOffset = 0; // seconds added to the wall clock (tests of what happens while closed)
     LogLevel logLevel = LogLevel::Info;
     std::string screenshot;                // write frame N (--frames) as a PNG and exit
     std::string inputScript;               // scripted pointer and key events (see InputScript.h)
