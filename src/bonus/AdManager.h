@@ -10,13 +10,14 @@
 #include "frame/SingletonMB.h"
 #include "platform/core/Event.h"
 #include "platform/device/AdSdk.h"
+#include "production/MachineLinks.h"
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-class AdManager : public SingletonMB<AdManager>
+class AdManager : public SingletonMB<AdManager>, public IRewardedVideos
 {
 public:
     float m_StartFSDelay = 60.f; // authored: time before the first interstitial
@@ -26,7 +27,7 @@ public:
     // Plays a rewarded video, then calls one of the callbacks once; when _Owner is given and no
     // longer exists by the time of the answer, neither is called.
     void ShowRV(const std::string& _RVName, std::function<void()> _OnRVDisplayed,
-                std::function<void()> _OnRVFailed, Engine::Ref<Engine::Component> _Owner = {});
+                std::function<void()> _OnRVFailed, Engine::Ref<Engine::Component> _Owner = {}) override;
 
     void OnBannerAdLoadedEvent(const Engine::Ads::AdInfo& _AdInfo);
     void OnRewardedVideoAdRewardedEvent(const Engine::Ads::VideoReward& _VideoAdReward,

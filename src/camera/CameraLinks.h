@@ -2,15 +2,21 @@
 // implement these. The camera finds them in the scene and never includes them.
 #pragma once
 
+#include "platform/core/Event.h"
+
 namespace Engine
 {
 class GameObject;
 }
 
-// The astronaut: the camera rides above it, and holds it still while a pan looks elsewhere.
+// The astronaut: the camera rides above it, and holds it still while a pan looks elsewhere. World
+// panels with buttons listen to the blocking too: their buttons take no touch meanwhile.
 class ICameraSubject
 {
 public:
+    // Raised by SetBlocked with the new value.
+    Engine::Event<bool> onPlayerBlocked;
+
     virtual ~ICameraSubject() = default;
     virtual Engine::GameObject* GetFollowedObject() const = 0;
     virtual void SetBlocked(bool _Blocked) = 0;

@@ -1,11 +1,11 @@
 #include "economy/WorldCurrencyUI.h"
 
-#include "camera/MainCamera.h"
 #include "economy/CurrencyData.h"
 #include "economy/CurrencyLine.h"
 #include "platform/content/Reflect.h"
 #include "platform/content/Registry.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/UIRect.h"
 
 REGISTER_COMPONENT(WorldCurrencyUI);
@@ -21,20 +21,7 @@ constexpr float c_BackgroundPadding = 24.f;
 WorldCurrencyUI* WorldCurrencyUI::Create(const TemplateRef& _Template, GameObject* _Owner,
                                          const glm::vec3& _LocalPos, const glm::vec2& _UIOffsets)
 {
-    if (!_Template)
-        return nullptr;
-    GameObject* object = Instantiate(_Template, _Owner);
-    WorldCurrencyUI* panel = object->GetComponent<WorldCurrencyUI>();
-    if (!panel)
-    {
-        Log::Error(_Owner->GetPath() + ": the panel template " + _Template.GetPath() +
-                   " has no WorldCurrencyUI");
-        Engine::Destroy(object);
-        return nullptr;
-    }
-    object->SetLocalPosition(glm::vec3(0.f));
-    panel->Init(_LocalPos, _UIOffsets);
-    return panel;
+    return CreatePanel<WorldCurrencyUI>(_Template, _Owner, _LocalPos, _UIOffsets, "WorldCurrencyUI");
 }
 
 void WorldCurrencyUI::Reflect(Reflector& _R)
@@ -43,22 +30,6 @@ void WorldCurrencyUI::Reflect(Reflector& _R)
     _R.Field("m_BackgroundGo", m_BackgroundGo);
     _R.Field("m_CurrencyLinePrefab", m_CurrencyLinePrefab);
     _R.Field("m_CurrencyContainer", m_CurrencyContainer);
-}
-
-void WorldCurrencyUI::Awake()
-{
-    FollowCamera::Awake();
-    m_BaseScale = GetGameObject()->GetLocalScale();
-    if (MainCamera* camera = MainCamera::Instance())
-        m_ZoomSubscription =
-            camera->onZoomFactorChanged.Subscribe([this](float _Factor) { OnZoomFactorChanged(_Factor); });
-}
-
-void WorldCurrencyUI::OnZoomFactorChanged(float _ZoomFactor)
-{
-    GetGameObject()->SetLocalScale(m_BaseScale * _ZoomFactor);
-    // The screen offsets scale with the panel: place it again at its new size.
-    Refresh();
 }
 
 bool WorldCurrencyUI::RegisterCurrency(const CurrencyData* _Currency)

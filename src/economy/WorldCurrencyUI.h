@@ -1,12 +1,12 @@
 // WorldCurrencyUI: the panel floating above a need or a droppable zone, one line per currency (icon
 // and number), keyed by the currency asset's name. It faces the camera like every FollowCamera panel
-// and keeps its size on screen when the camera zooms out.
+// and keeps its size on screen when the camera zooms out (FollowCameraPanel).
 //
 //   {"type": "WorldCurrencyUI", "m_BackgroundGo": "Back", "m_CurrencyLinePrefab": "UI/WorldCurrencyLine",
 //    "m_CurrencyContainer": "Lines"}
 #pragma once
 
-#include "camera/FollowCamera.h"
+#include "camera/FollowCameraPanel.h"
 #include "platform/content/Content.h"
 
 #include <cstdint>
@@ -16,7 +16,7 @@
 class CurrencyData;
 class CurrencyLine;
 
-class WorldCurrencyUI : public FollowCamera
+class WorldCurrencyUI : public FollowCameraPanel
 {
 public:
     struct CurrencyStruct
@@ -42,17 +42,12 @@ public:
     void EnableCurrency(const std::string& _Name, bool _Enabled);
     // Null for a currency not registered.
     CurrencyLine* GetCurrencyLine(const std::string& _Name) const;
-    const glm::vec3& GetBaseScale() const { return m_BaseScale; }
 
     void Reflect(Engine::Reflector& _R) override;
-    void Awake() override;
 
 private:
-    void OnZoomFactorChanged(float _ZoomFactor);
     // Visible lines one under the other, centred on the container; the background wraps them.
     void LayOutLines();
 
-    glm::vec3 m_BaseScale{1.f};
     std::map<std::string, CurrencyStruct> m_Currencies;
-    Engine::Subscription m_ZoomSubscription;
 };

@@ -91,8 +91,6 @@ public:
 
     // Raised for each node whose grind hit yielded currency.
     Engine::Event<IGrindable*> onGrindCurrency;
-    // Raised by SetBlocked with the new value.
-    Engine::Event<bool> onPlayerBlocked;
 
     // --- Authored: scene parts -------------------------------------------------------------------
     Engine::Ref<Engine::Animator> m_Animator;

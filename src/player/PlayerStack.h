@@ -37,9 +37,6 @@ public:
     static constexpr float c_MaxEffectInterval = 0.5f; // seconds between two "MAX" texts
     static constexpr int c_CheatAmount = 100;
 
-    // Raised after every save of the amounts.
-    Engine::Event<> onCurrencyChanged;
-
     // Authored.
     int m_NbCurrencyGivenMax = 10; // at most this many pieces for one payment of one currency
     const CurrencyData* m_MoneyData = nullptr;

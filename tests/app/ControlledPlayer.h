@@ -17,8 +17,10 @@
 class ControlledPlayer
 {
 public:
-    explicit ControlledPlayer(const TempDir& _Data)
-        : m_Game("--headless --save-dir " + (_Data.Path() / "save").string(), _Data.Path() / "stderr.txt")
+    // _Options are added to the command line ("--clock-offset 172800").
+    explicit ControlledPlayer(const TempDir& _Data, const std::string& _Options = "")
+        : m_Game("--headless --save-dir " + (_Data.Path() / "save").string() + " " + _Options,
+                 _Data.Path() / "stderr.txt")
     {
     }
 
