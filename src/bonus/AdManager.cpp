@@ -4,6 +4,7 @@
 #include "platform/content/Registry.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
+#include "services/TrackerManager.h"
 
 REGISTER_COMPONENT(AdManager);
 
@@ -15,6 +16,13 @@ std::string Describe(const Ads::AdInfo& _Info)
 {
     return std::string(Ads::ToString(_Info.adType)) + " / " + Ads::ToString(_Info.placementType) + " / " +
            _Info.placement;
+}
+
+// What became of an advert, as a design event: "RV:RVCurrencyPack:Rewarded".
+void Track(const std::string& _EventName)
+{
+    if (TrackerManager* tracker = TrackerManager::Instance())
+        tracker->SendDesignEvent(_EventName, 0.f);
 }
 } // namespace
 
@@ -49,7 +57,9 @@ void AdManager::Update()
     if (m_RemainingTimeBeforeFS <= 0.f)
     {
         m_RemainingTimeBeforeFS = m_FSDelay;
-        Ads::ShowInterstitial(std::to_string(RoundToInt(m_FSDelay)) + "s_Intersitial");
+        const std::string placement = std::to_string(RoundToInt(m_FSDelay)) + "s_Intersitial";
+        Track("Interstitial:" + placement);
+        Ads::ShowInterstitial(placement);
     }
 }
 
@@ -93,6 +103,7 @@ void AdManager::OnBannerAdLoadedEvent(const Ads::AdInfo& _AdInfo)
 void AdManager::OnRewardedVideoAdRewardedEvent(const Ads::VideoReward&, const Ads::AdInfo& _AdInfo)
 {
     Log::Info("OnRewardedVideoAdRewardedEvent " + Describe(_AdInfo));
+    Track("RV:" + _AdInfo.placement + ":Rewarded");
     if (std::optional<RVRequest> request = TakePending())
         request->Answer(true);
 }
@@ -100,6 +111,7 @@ void AdManager::OnRewardedVideoAdRewardedEvent(const Ads::VideoReward&, const Ad
 void AdManager::onRewardedVideoAdShowFailedEvent(const Ads::AdInfo& _AdInfo)
 {
     Log::Info("onRewardedVideoAdShowFailedEvent " + Describe(_AdInfo));
+    Track("RV:" + _AdInfo.placement + ":Failed");
     if (std::optional<RVRequest> request = TakePending())
         request->Answer(false);
 }

@@ -1,7 +1,10 @@
 // What the pieces and spawn spots ask of the systems built above the economy. The oxygen circle
-// registry (CircleManager), the fog-clear zone (FogClearZone) and the analytics tracker
-// (TrackerManager) implement these; the economy finds them in the scene and never includes them.
+// registry (CircleManager) and the fog-clear zone (FogClearZone) implement these; the economy finds
+// them in the scene and never includes them. The analytics tracker's IProgressionTracker comes with
+// this header from services/TrackerLinks.h.
 #pragma once
+
+#include "services/TrackerLinks.h"
 
 #include <glm/glm.hpp>
 
@@ -22,12 +25,4 @@ class IFogClearZone
 public:
     virtual ~IFogClearZone() = default;
     virtual void Init(const glm::vec3& _Center, float _Radius, float _Thickness) = 0;
-};
-
-// The analytics tracker's progression events.
-class IProgressionTracker
-{
-public:
-    virtual ~IProgressionTracker() = default;
-    virtual void SendProgressionEvent(const std::string& _EventName) = 0;
 };

@@ -9,6 +9,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/content/Content.h"
 #include "platform/core/Event.h"
+#include "services/TrackerLinks.h"
 
 #include <glm/glm.hpp>
 
@@ -22,7 +23,7 @@ class SaveManager;
 class SoundManager;
 class NotificationsManager;
 
-class GameManager : public SingletonMB<GameManager>
+class GameManager : public SingletonMB<GameManager>, public ITrackedGame
 {
 public:
     static constexpr float c_LevelDurationRefreshFrequency = 15.f;
@@ -68,7 +69,8 @@ public:
     int ClampLevelIndex(int _LevelIndex) const;
     std::string GetPlanetName(int _LevelIndex) const;
     const LevelData* GetLevelData() const { return m_CurrentLevelData; }
-    float GetLevelDuration() const { return m_LevelDuration; }
+    float GetLevelDuration() const override { return m_LevelDuration; }
+    int GetPlayedLevel() const override { return PlayedLevel(); }
     // Builds the planet map shown after take-off.
     void CreateMetaView();
 

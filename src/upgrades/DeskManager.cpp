@@ -6,6 +6,7 @@
 #include "platform/content/Registry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "services/TrackerManager.h"
 #include "upgrades/UpgradeData.h"
 
 #include <algorithm>
@@ -59,6 +60,9 @@ bool DeskManager::Upgrade(const UpgradeData* _UpgradeData, bool _Spend)
     }
     _UpgradeData->Upgrade();
     onUpgrade.Invoke(_UpgradeData, _UpgradeData->GetLevel(), _UpgradeData->GetValue(), false);
+    if (TrackerManager* tracker = TrackerManager::Instance())
+        tracker->SendDesignEvent("Upgrade:" + _UpgradeData->m_SaveKey + (_Spend ? ":Currency" : ":RV"),
+                                 float(_UpgradeData->GetLevel()));
     return true;
 }
 

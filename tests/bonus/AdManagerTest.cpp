@@ -2,6 +2,8 @@
 
 #include "bonus/AdManager.h"
 #include "platform/core/Log.h"
+#include "platform/device/Analytics.h"
+#include "services/TrackerManager.h"
 
 using namespace Engine;
 
@@ -149,4 +151,25 @@ TEST_F(AdTest, ARequesterThatIsGoneIsNotCalledBack)
     m_Scene.Destroy(owner);
     Run(1.1f);
     EXPECT_EQ(called, 0);
+}
+
+TEST_F(AdTest, WhatBecameOfEachAdvertIsTracked)
+{
+    Analytics::Reset();
+    Create("Tracker")->AddComponent<TrackerManager>();
+    Ads::SetDurations(1.f, 0.f);
+    m_Ads->ShowRV(
+        "RVCurrencyPack", [] {}, [] {});
+    Run(1.1f);
+    m_Ads->ShowRV(
+        "RVUpgrade_Speed", [] {}, [] {});
+    Ads::CloseCard();
+    m_Ads->m_RemainingTimeBeforeFS = 0.05f;
+    Run(0.1f);
+    std::vector<std::string> events;
+    for (const Analytics::Event& e : Analytics::Events())
+        events.push_back(e.parameters["event"]);
+    EXPECT_EQ(events, (std::vector<std::string>{"RV:RVCurrencyPack:Rewarded", "RV:RVUpgrade_Speed:Failed",
+                                                "Interstitial:45s_Intersitial"}));
+    Analytics::Reset();
 }

@@ -3,6 +3,8 @@
 #include "player/PlayerTestFixture.h"
 
 #include "platform/app/StateDump.h"
+#include "platform/device/Analytics.h"
+#include "services/TrackerManager.h"
 
 #include <filesystem>
 #include <fstream>
@@ -112,6 +114,26 @@ TEST_F(DeskManagerTest, ALevelIsBoughtOnlyWithItsPriceCarried)
     EXPECT_TRUE(m_Desk->Upgrade(speed, false));
     EXPECT_EQ(m_Player->GetSpeed(), 6.f);
     EXPECT_EQ(speed->GetLevelText(), "LVL3");
+}
+
+TEST_F(DeskManagerTest, PurchasesAreTrackedWithHowTheyWerePaid)
+{
+    Analytics::Reset();
+    LaunchPlayer([this] { m_Scene->CreateObject("Tracker")->AddComponent<TrackerManager>(); });
+    const UpgradeData* speed = Find("Speed");
+    ASSERT_TRUE(speed);
+    m_Stack->GiveCurrency(Money(), speed->GetNextNeeds().at(0).m_Amount);
+    EXPECT_FALSE(m_Desk->Upgrade(Find("Grinding"), true)) << "not carried: nothing to track";
+    ASSERT_TRUE(m_Desk->Upgrade(speed, true));
+    ASSERT_TRUE(m_Desk->Upgrade(speed, false));
+    std::vector<nlohmann::json> designs;
+    for (const Analytics::Event& e : Analytics::Events())
+        if (e.name == "design")
+            designs.push_back(e.parameters);
+    EXPECT_EQ(designs, (std::vector<nlohmann::json>{{{"event", "Upgrade:Speed:Currency"}, {"value", 1}},
+                                                    {{"event", "Upgrade:Speed:RV"}, {"value", 2}}}))
+        << "the saved levels applied at the start of play are no purchases";
+    Analytics::Reset();
 }
 
 TEST_F(DeskManagerTest, NothingIsBoughtPastTheLastLevel)

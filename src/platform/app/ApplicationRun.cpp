@@ -14,6 +14,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/WallClock.h"
 #include "platform/device/AdSdk.h"
+#include "platform/device/Analytics.h"
+#include "platform/device/Notifications.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/scene/Camera.h"
@@ -65,6 +67,8 @@ void SetUpFolders(const CommandLine& _Options)
         std::error_code ignored;
         std::filesystem::rename(log, config.dataFolder / "airlands.previous.log", ignored);
         Log::SetFile(log.string());
+        Notifications::SetFile(config.dataFolder / "notifications.json");
+        Analytics::SetFile(config.dataFolder / "analytics.jsonl");
     }
     catch (const SaveError& _E)
     {
@@ -283,9 +287,10 @@ ApplicationRun::ApplicationRun(const CommandLine& _Options, FramePacing _Pacing)
         s.failed = 2;
         return;
     }
+    // The clock first: the notifications' file is judged by it (what fell due while closed).
+    WallClock::SetOffset(std::chrono::seconds(_Options.clockOffset));
     SetUpFolders(_Options);
     Random::Seed(_Options.seed);
-    WallClock::SetOffset(std::chrono::seconds(_Options.clockOffset));
     s_QuitRequested = false;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -364,6 +369,7 @@ bool ApplicationRun::Frame()
         // Under control the run must repeat exactly, so the window's frames take the fixed time too.
         float dt = s.options.dt.value_or(s.window && !s.options.control ? measured : 1.f / 60.f);
         Ads::Tick(dt);
+        Notifications::Tick();
         UI::ProcessInput();
         s.adPause.Follow(*s.scene);
         s.scene->RunFrame(dt);

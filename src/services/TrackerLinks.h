@@ -1,0 +1,24 @@
+// What the analytics tracker meets above it. The economy, the revivables and the bubble spots send
+// their progression events through IProgressionTracker (TrackerManager implements it; tests put a
+// fake in its place); the game manager, which lives above the tracker, tells it the play time and
+// the level played through ITrackedGame.
+#pragma once
+
+#include <string>
+
+class IProgressionTracker
+{
+public:
+    virtual ~IProgressionTracker() = default;
+    virtual void SendProgressionEvent(const std::string& _EventName) = 0;
+};
+
+class ITrackedGame
+{
+public:
+    virtual ~ITrackedGame() = default;
+    // The player's total play time in seconds.
+    virtual float GetLevelDuration() const = 0;
+    // The 1-based number of the level being played.
+    virtual int GetPlayedLevel() const = 0;
+};
