@@ -61,28 +61,33 @@ TEST(ConverterEndToEndTest, RepairFeedAndCollectTheConverter)
     EXPECT_EQ(ControlledPlayer::NeedOf(state, "Converter")["missing"],
               nlohmann::json::parse(R"({"Stone": 3, "Wood": 2})"));
     EXPECT_EQ(Near(state, "CurrencyZone_Dropable", "Stone")["free"], 3);
+    const int woodSlots = Near(state, "CurrencyZone_Dropable", "Wood")["free"];
 
+    // Pieces come in handfuls: what is carried past the repair and one conversion stays in the trays.
     ASSERT_GE(game.PickUp("Stone", 5), 5);
     ASSERT_GE(game.PickUp("Wood", 3), 3);
     game.WalkTo(c_WayX, c_WayZ);
     game.WalkTo(c_BridgeX, c_BridgeZ);
     game.WalkTo(c_PlateauX, c_PlateauZ);
+    // Loose pieces touched on the way count too.
+    const int stones = game.State()["stack"]["Stone"], woods = game.State()["stack"]["Wood"];
 
     state = StandOn(game, ControlledPlayer::NeedOf(state, "Converter"), 90);
     EXPECT_EQ(ControlledPlayer::Find(state, "Converter")["repaired"], true);
-    EXPECT_EQ(state["stack"]["Stone"], 2);
-    EXPECT_EQ(state["stack"]["Wood"], 1);
+    EXPECT_EQ(state["stack"]["Stone"], stones - 3);
+    EXPECT_EQ(state["stack"]["Wood"], woods - 2);
+    const int droppedStones = std::min(stones - 3, 3), droppedWoods = std::min(woods - 2, woodSlots);
 
     StandOn(game, Near(state, "CurrencyZone_Dropable", "Stone"), 60);
     state = StandOn(game, Near(state, "CurrencyZone_Dropable", "Wood"), 90);
-    EXPECT_EQ(state["stack"]["Stone"], 0);
-    EXPECT_EQ(state["stack"]["Wood"], 0);
+    EXPECT_EQ(state["stack"]["Stone"], stones - 3 - droppedStones);
+    EXPECT_EQ(state["stack"]["Wood"], woods - 2 - droppedWoods);
 
     // In 0.5 s the inputs are in, 4 s later the crystal comes out and lands in a second.
     game.Frames(400);
     state = game.State();
     converter = ControlledPlayer::Find(state, "Converter");
-    EXPECT_EQ(converter["input"], nlohmann::json::parse(R"({"Stone": 0, "Wood": 0})"));
+    EXPECT_EQ(converter["input"], (nlohmann::json{{"Stone", droppedStones - 2}, {"Wood", droppedWoods - 1}}));
     EXPECT_EQ(converter["output"], 1);
     EXPECT_EQ(converter["converting"], false);
 
