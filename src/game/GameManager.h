@@ -6,6 +6,7 @@
 #include "frame/GamePhase.h"
 #include "frame/LevelData.h"
 #include "frame/SingletonMB.h"
+#include "goals/GoalLinks.h"
 #include "platform/app/CommandLine.h"
 #include "platform/content/Content.h"
 #include "platform/core/Event.h"
@@ -22,7 +23,7 @@ class SaveManager;
 class SoundManager;
 class NotificationsManager;
 
-class GameManager : public SingletonMB<GameManager>
+class GameManager : public SingletonMB<GameManager>, public IPlayClock
 {
 public:
     static constexpr float c_LevelDurationRefreshFrequency = 15.f;
@@ -69,6 +70,7 @@ public:
     std::string GetPlanetName(int _LevelIndex) const;
     const LevelData* GetLevelData() const { return m_CurrentLevelData; }
     float GetLevelDuration() const { return m_LevelDuration; }
+    float GetPlayTime() const override { return m_LevelDuration; }
     // Builds the planet map shown after take-off.
     void CreateMetaView();
 
