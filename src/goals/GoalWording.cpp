@@ -21,7 +21,8 @@ void GoalWording::SetIcon(const std::string& _Name)
 
 std::string GoalWording::SpriteTag(const std::string& _Name)
 {
-    return "<sprite name=\"" + _Name + "\">";
+    std::string tag = "<sprite name=\"";
+    return tag.append(_Name).append("\">");
 }
 
 bool GoalWording::ReplaceFirst(const char* _Mark, const std::string& _By)

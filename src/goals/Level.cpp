@@ -30,7 +30,8 @@ std::string Level::Validate() const
     for (size_t i = 0; i < m_GoalSteps.size(); ++i)
     {
         const GoalStep* step = m_GoalSteps[i].Get();
-        const std::string where = "m_GoalSteps[" + std::to_string(i) + "]";
+        std::string where = "m_GoalSteps[";
+        where.append(std::to_string(i)).append("]");
         if (!step)
             return where + ": every entry needs a goal step";
         const std::string& name = step->GetGameObject()->GetName();
@@ -121,7 +122,11 @@ void Level::UnlockStep()
     const int old = m_StepCount, total = m_TotalStepCount;
     m_StepCount = old + 1;
     if (IProgressionTracker* tracker = m_TrackingManager.Get())
-        tracker->SendProgressionEvent("Global_" + std::to_string(old + 1) + "_" + std::to_string(total));
+    {
+        std::string event = "Global_";
+        event.append(std::to_string(old + 1)).append("_").append(std::to_string(total));
+        tracker->SendProgressionEvent(event);
+    }
     if (IGoalHud* hud = GetHud(); hud && total > 0)
         hud->PlayProgressBar(float(old) / float(total), float(old + 1) / float(total));
 }
