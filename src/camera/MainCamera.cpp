@@ -274,8 +274,18 @@ void MainCamera::PlayPan(const GameObject* _OriginTr, const GameObject* _TargetT
         Call(_OnEnded);
         return;
     }
-    StartSequence(Pan(_OriginTr->GetPosition(), _TargetTr->GetPosition(), _StartDelay, _EndDelay, _Duration,
-                      std::move(_OnEnded)));
+    m_PanSequence = StartSequence(Pan(_OriginTr->GetPosition(), _TargetTr->GetPosition(), _StartDelay,
+                                      _EndDelay, _Duration, std::move(_OnEnded)));
+}
+
+bool MainCamera::SkipPan()
+{
+    if (!IsRunning(m_PanSequence))
+        return false;
+    StopSequence(m_PanSequence);
+    m_IsInTransition = false;
+    SetPlayerBlocked(false);
+    return true;
 }
 
 Sequence MainCamera::Pan(glm::vec3 _From, glm::vec3 _To, float _StartDelay, float _EndDelay, float _Duration,

@@ -57,6 +57,9 @@ public:
     // positions are taken now; a missing one skips the pan (the callback still runs).
     void PlayPan(const Engine::GameObject* _OriginTr, const Engine::GameObject* _TargetTr, float _StartDelay,
                  float _EndDelay, float _Duration, std::function<void()> _OnEnded = {});
+    // Ends the running pan where it is, without its callback: the view follows the astronaut again
+    // and the astronaut is free. False when no pan runs.
+    bool SkipPan();
 
     // Zoomed out (factor 3) ↔ normal (factor 1) over 1 s. A request that does not apply (a zoom is
     // running, or the view is already there) only calls _OnEnded at once.
@@ -123,6 +126,7 @@ private:
     float m_CamOffsetMultiplier = 1.f;
     bool m_IsUpgradeCam = false;
     Engine::SequenceHandle m_DeskSequence;
+    Engine::SequenceHandle m_PanSequence; // the latest pan
     bool m_IsZooming = false;
     bool m_ZoomStatus = true;
     bool m_IsInTransition = false;

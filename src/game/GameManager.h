@@ -6,6 +6,7 @@
 #include "frame/GamePhase.h"
 #include "frame/LevelData.h"
 #include "frame/SingletonMB.h"
+#include "goals/GoalLinks.h"
 #include "platform/app/CommandLine.h"
 #include "platform/content/Content.h"
 #include "platform/core/Event.h"

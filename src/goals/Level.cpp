@@ -1,15 +1,154 @@
 #include "goals/Level.h"
 
 #include "economy/CurrencyData.h"
-
+#include "economy/EconomyLinks.h"
+#include "frame/FSMManager.h"
+#include "goals/GoalLinks.h"
+#include "goals/GoalStep.h"
+#include "platform/app/StateDump.h"
 #include "platform/content/Reflect.h"
 #include "platform/content/Registry.h"
+#include "platform/core/Scene.h"
+
+#include <set>
 
 REGISTER_COMPONENT(Level);
 
-void Level::Reflect(Engine::Reflector& _R)
+using namespace Engine;
+
+void Level::Reflect(Reflector& _R)
 {
     _R.Field("m_SpaceShip", m_SpaceShip);
     _R.Field("m_PlayerSpot", m_PlayerSpot);
     _R.Field("m_LevelCurrencies", m_LevelCurrencies);
+    _R.Field("m_GoalSteps", m_GoalSteps);
 }
+
+std::string Level::Validate() const
+{
+    std::set<std::string> names;
+    for (size_t i = 0; i < m_GoalSteps.size(); ++i)
+    {
+        const GoalStep* step = m_GoalSteps[i].Get();
+        std::string where = "m_GoalSteps[";
+        where.append(std::to_string(i)).append("]");
+        if (!step)
+            return where + ": every entry needs a goal step";
+        const std::string& name = step->GetGameObject()->GetName();
+        if (!names.insert(name).second)
+            return where + ": a second goal step named \"" + name + "\" (step names are their save keys)";
+    }
+    return {};
+}
+
+void Level::Awake()
+{
+    m_TrackingManager = FindObjectOfType<IProgressionTracker>();
+    m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe([this](GamePhase, GamePhase _New)
+                                                                   { OnGamePhaseChanged(_New); });
+}
+
+void Level::OnGamePhaseChanged(GamePhase _NewPhase)
+{
+    if (_NewPhase == GamePhase::GAME)
+        CheckGoals();
+}
+
+// --- Goals ---------------------------------------------------------------------------------------
+
+void Level::CheckGoals()
+{
+    for (const Ref<GoalStep>& ref : m_GoalSteps)
+    {
+        GoalStep* step = ref.Get();
+        if (!step || step->IsReached())
+            continue;
+        m_GoalStep = step;
+        m_StepSubscription =
+            step->onStepReached.Subscribe([this](GoalStep* _Step) { OnGoalStepReached(_Step); });
+        step->CheckBegin();
+        return;
+    }
+    m_GoalStep = nullptr;
+}
+
+void Level::OnGoalStepReached(GoalStep*)
+{
+    m_StepSubscription.Reset();
+    m_GoalStep = nullptr;
+    CheckGoals();
+}
+
+int Level::GetGoalIndex() const
+{
+    for (size_t i = 0; i < m_GoalSteps.size(); ++i)
+        if (m_GoalStep && m_GoalSteps[i].Get() == m_GoalStep.Get())
+            return int(i);
+    return GetReachedCount() == int(m_GoalSteps.size()) ? int(m_GoalSteps.size()) : -1;
+}
+
+int Level::GetReachedCount() const
+{
+    int reached = 0;
+    for (const Ref<GoalStep>& step : m_GoalSteps)
+        reached += step && step->IsReached() ? 1 : 0;
+    return reached;
+}
+
+// --- Progression ---------------------------------------------------------------------------------
+
+IGoalHud* Level::GetHud()
+{
+    if (!m_ProgressionView)
+        m_ProgressionView = FindObjectOfType<IGoalHud>();
+    return m_ProgressionView.Get();
+}
+
+float Level::GetProgression() const
+{
+    return m_TotalStepCount > 0 ? float(m_StepCount) / float(m_TotalStepCount) : 0.f;
+}
+
+void Level::RegisterSteps(int _CurrentStep, int _StepCount)
+{
+    m_StepCount += _CurrentStep;
+    m_TotalStepCount += _StepCount;
+    if (IGoalHud* hud = GetHud(); hud && m_TotalStepCount > 0)
+        hud->SetProgression(float(m_StepCount) / float(m_TotalStepCount));
+}
+
+void Level::UnlockStep()
+{
+    const int old = m_StepCount, total = m_TotalStepCount;
+    m_StepCount = old + 1;
+    if (IProgressionTracker* tracker = m_TrackingManager.Get())
+    {
+        std::string event = "Global_";
+        event.append(std::to_string(old + 1)).append("_").append(std::to_string(total));
+        tracker->SendProgressionEvent(event);
+    }
+    if (IGoalHud* hud = GetHud(); hud && total > 0)
+        hud->PlayProgressBar(float(old) / float(total), float(old + 1) / float(total));
+}
+
+// --- State dump ----------------------------------------------------------------------------------
+
+REGISTER_STATE_SECTION(goal,
+                       [](nlohmann::json& _Dump)
+                       {
+                           const Level* level = Level::Instance();
+                           if (!level)
+                           {
+                               _Dump["goal"] = nullptr;
+                               return;
+                           }
+                           const GoalStep* step = level->GetGoalStep();
+                           _Dump["goal"] = {
+                               {"step", step ? nlohmann::json(step->GetGameObject()->GetName()) : nullptr},
+                               {"kind", step ? nlohmann::json(step->GetKindName()) : nullptr},
+                               {"started", step && step->IsStarted()},
+                               {"index", level->GetGoalIndex()},
+                               {"count", level->m_GoalSteps.size()},
+                               {"done", level->GetReachedCount()},
+                               {"progress", level->GetProgression()}};
+                       });

@@ -1,23 +1,42 @@
-// Level: the root of a planet's world; runs its goal steps and counts its workers. It tells the
-// astronaut where it starts and respawns.
+// Level: the root of a planet's world. It tells the astronaut where it starts and respawns, runs the
+// goal sequence and counts the planet's progression for the HUD's progress bar.
+//
+// Goal steps run one at a time in list order: when play starts (GAME) the first step not saved as
+// reached begins (once its begin conditions hold), and each step that ends starts the next one in
+// the same call. Step names are save keys, so a level refuses two steps of one name. Every level of
+// every bubble spot is one progression step; the spots register their share on creation and unlock
+// one step per level inflated.
+//
+//   {"type": "Level", "m_SpaceShip": "World/SpaceShip", "m_PlayerSpot": "PlayerSpot",
+//    "m_LevelCurrencies": ["Currencies/Stone"], "m_GoalSteps": ["Goals/CollectStone", "Goals/PayVein"]}
 #pragma once
 
 #include "camera/CameraLinks.h"
+#include "frame/GamePhase.h"
 #include "frame/SingletonMB.h"
+#include "goals/GoalStep.h"
 #include "player/PlayerLinks.h"
 #include "player/StackLinks.h"
+#include "revival/RevivalLinks.h"
 
 #include <vector>
 
 class CurrencyData;
+class IGoalHud;
+class IProgressionTracker;
 
-class Level : public SingletonMB<Level>, public IPlayerSpawn, public ILevelCurrencies, public ISpaceShipPlace
+class Level : public SingletonMB<Level>,
+              public IPlayerSpawn,
+              public ILevelCurrencies,
+              public ISpaceShipPlace,
+              public ILevelSteps
 {
 public:
     // Authored.
     Engine::Ref<Engine::GameObject> m_SpaceShip;
     Engine::Ref<Engine::GameObject> m_PlayerSpot;
     std::vector<const CurrencyData*> m_LevelCurrencies; // what the astronaut carries on this planet
+    std::vector<Engine::Ref<GoalStep>> m_GoalSteps;     // in play order
 
     Engine::Ref<Engine::GameObject> GetSpaceShip() const { return m_SpaceShip; }
     Engine::GameObject* GetPlayerSpot() const override { return m_PlayerSpot.Get(); }
@@ -26,8 +45,38 @@ public:
     // Stranded workers of this level.
     int GetWorkerCount() const { return m_WorkerCount; }
 
+    // --- Goals --------------------------------------------------------------------------------------
+    // Starts the first step not reached; nothing when every step is.
+    void CheckGoals();
+    // The step running or waiting for its conditions; null before play and after the last one.
+    GoalStep* GetGoalStep() const { return m_GoalStep.Get(); }
+    // Its place in m_GoalSteps: the step count once all are reached, -1 before play.
+    int GetGoalIndex() const;
+    int GetReachedCount() const;
+
+    // --- ILevelSteps: the progression -----------------------------------------------------------------
+    void RegisterSteps(int _CurrentStep, int _StepCount) override;
+    void UnlockStep() override;
+    int GetStepCount() const { return m_StepCount; }
+    int GetTotalStepCount() const { return m_TotalStepCount; }
+    // Steps done of all the steps, 0 without any.
+    float GetProgression() const;
+
     void Reflect(Engine::Reflector& _R) override;
+    std::string Validate() const override;
+    void Awake() override;
 
 private:
+    void OnGamePhaseChanged(GamePhase _NewPhase);
+    void OnGoalStepReached(GoalStep* _Step);
+    IGoalHud* GetHud();
+
     int m_WorkerCount = 0;
+    int m_StepCount = 0;
+    int m_TotalStepCount = 0;
+    Engine::Ref<GoalStep> m_GoalStep;
+    Engine::Subscription m_StepSubscription;
+    Engine::Subscription m_PhaseSubscription;
+    Engine::Ref<IGoalHud> m_ProgressionView;
+    Engine::Ref<IProgressionTracker> m_TrackingManager;
 };

@@ -11,6 +11,7 @@
 // their container in the order they were made.
 #pragma once
 
+#include "goals/GoalLinks.h"
 #include "platform/content/Content.h"
 #include "platform/core/Curve.h"
 #include "platform/core/GameObject.h"
@@ -37,7 +38,11 @@ class MainCamera;
 class Pulse;
 class RVBonusData;
 
-class ProgressionView : public View<ProgressionView>, public IStackHud, public IPlayerHud, public IGrowthHud
+class ProgressionView : public View<ProgressionView>,
+                        public IStackHud,
+                        public IPlayerHud,
+                        public IGrowthHud,
+                        public IGoalHud
 {
 public:
     struct CurrencyStruct
@@ -110,16 +115,16 @@ public:
     // Restarts the worker counter's pulse towards _Color.
     void PlayWorkerPulse(const glm::vec4& _Color);
     // The bar at once: fill _Value (0..1), text in whole percent.
-    void SetProgression(float _Value);
+    void SetProgression(float _Value) override;
     // The bar animated over m_ProgressBarDuration; several may run at once.
-    void PlayProgressBar(float _FromValue, float _ToValue);
+    void PlayProgressBar(float _FromValue, float _ToValue) override;
 
     // --- Buttons and arrows -----------------------------------------------------------------------
     // The buttons take touches only while enabled.
     void EnableButtons(bool _Enable) override;
     bool AreButtonsEnabled() const { return m_ButtonsEnabled; }
-    void EnableDeskArrow(bool _Enable);
-    void EnableZoomArrow(bool _Enable);
+    void EnableDeskArrow(bool _Enable) override;
+    void EnableZoomArrow(bool _Enable) override;
     void OnZoomButton();
     void OnDeskButton();
     void OnZoomStatusChanged(bool _ZoomStatus);
