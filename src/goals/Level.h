@@ -4,12 +4,14 @@
 
 #include "camera/CameraLinks.h"
 #include "frame/SingletonMB.h"
+#include "platform/core/Event.h"
 #include "player/PlayerLinks.h"
 #include "player/StackLinks.h"
 
 #include <vector>
 
 class CurrencyData;
+class Revivable_Worker;
 
 class Level : public SingletonMB<Level>, public IPlayerSpawn, public ILevelCurrencies, public ISpaceShipPlace
 {
@@ -23,11 +25,20 @@ public:
     Engine::GameObject* GetPlayerSpot() const override { return m_PlayerSpot.Get(); }
     Engine::GameObject* GetSpaceShipObject() const override { return m_SpaceShip.Get(); }
     const std::vector<const CurrencyData*>& GetLevelCurrencies() const override { return m_LevelCurrencies; }
-    // Stranded workers of this level.
-    int GetWorkerCount() const { return m_WorkerCount; }
+    // Stranded workers of this level, and how many of them were rescued since it was loaded (a
+    // restored game counts its rescued workers again as the circles revive them).
+    int GetWorkerCount() const { return int(m_LevelWorkers.size()); }
+    int GetWorkerSavedCount() const { return m_WorkerSavedCount; }
+    bool IsWorkerGoalValidated() const { return m_WorkerSavedCount == GetWorkerCount(); }
+    const std::vector<Engine::Ref<Revivable_Worker>>& GetLevelWorkers() const { return m_LevelWorkers; }
 
     void Reflect(Engine::Reflector& _R) override;
+    void Awake() override;
 
 private:
-    int m_WorkerCount = 0;
+    void CountWorkers();
+
+    std::vector<Engine::Ref<Revivable_Worker>> m_LevelWorkers;
+    int m_WorkerSavedCount = 0;
+    Engine::Subscriptions m_WorkerSubscriptions;
 };
