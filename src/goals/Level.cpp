@@ -9,6 +9,7 @@
 #include "platform/content/Reflect.h"
 #include "platform/content/Registry.h"
 #include "platform/core/Scene.h"
+#include "workers/Revivable_Worker.h"
 
 #include <set>
 
@@ -43,6 +44,7 @@ std::string Level::Validate() const
 
 void Level::Awake()
 {
+    CountWorkers();
     m_TrackingManager = FindObjectOfType<IProgressionTracker>();
     m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe([this](GamePhase, GamePhase _New)
                                                                    { OnGamePhaseChanged(_New); });
@@ -52,6 +54,16 @@ void Level::OnGamePhaseChanged(GamePhase _NewPhase)
 {
     if (_NewPhase == GamePhase::GAME)
         CheckGoals();
+}
+
+// Every revival of a worker is one rescue: workers are never temporary-revivable.
+void Level::CountWorkers()
+{
+    for (Revivable_Worker* worker : GetGameObject()->GetComponentsInChildren<Revivable_Worker>(true))
+    {
+        m_LevelWorkers.emplace_back(worker);
+        m_WorkerSubscriptions += worker->onRevived.Subscribe([this](bool, bool) { ++m_WorkerSavedCount; });
+    }
 }
 
 // --- Goals ---------------------------------------------------------------------------------------

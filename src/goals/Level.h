@@ -15,6 +15,7 @@
 #include "frame/GamePhase.h"
 #include "frame/SingletonMB.h"
 #include "goals/GoalStep.h"
+#include "platform/core/Event.h"
 #include "player/PlayerLinks.h"
 #include "player/StackLinks.h"
 #include "revival/RevivalLinks.h"
@@ -24,6 +25,7 @@
 class CurrencyData;
 class IGoalHud;
 class IProgressionTracker;
+class Revivable_Worker;
 
 class Level : public SingletonMB<Level>,
               public IPlayerSpawn,
@@ -42,8 +44,12 @@ public:
     Engine::GameObject* GetPlayerSpot() const override { return m_PlayerSpot.Get(); }
     Engine::GameObject* GetSpaceShipObject() const override { return m_SpaceShip.Get(); }
     const std::vector<const CurrencyData*>& GetLevelCurrencies() const override { return m_LevelCurrencies; }
-    // Stranded workers of this level.
-    int GetWorkerCount() const { return m_WorkerCount; }
+    // Stranded workers of this level, and how many of them were rescued since it was loaded (a
+    // restored game counts its rescued workers again as the circles revive them).
+    int GetWorkerCount() const { return int(m_LevelWorkers.size()); }
+    int GetWorkerSavedCount() const { return m_WorkerSavedCount; }
+    bool IsWorkerGoalValidated() const { return m_WorkerSavedCount == GetWorkerCount(); }
+    const std::vector<Engine::Ref<Revivable_Worker>>& GetLevelWorkers() const { return m_LevelWorkers; }
 
     // --- Goals --------------------------------------------------------------------------------------
     // Starts the first step not reached; nothing when every step is.
@@ -70,8 +76,8 @@ private:
     void OnGamePhaseChanged(GamePhase _NewPhase);
     void OnGoalStepReached(GoalStep* _Step);
     IGoalHud* GetHud();
+    void CountWorkers();
 
-    int m_WorkerCount = 0;
     int m_StepCount = 0;
     int m_TotalStepCount = 0;
     Engine::Ref<GoalStep> m_GoalStep;
@@ -79,4 +85,7 @@ private:
     Engine::Subscription m_PhaseSubscription;
     Engine::Ref<IGoalHud> m_ProgressionView;
     Engine::Ref<IProgressionTracker> m_TrackingManager;
+    std::vector<Engine::Ref<Revivable_Worker>> m_LevelWorkers;
+    int m_WorkerSavedCount = 0;
+    Engine::Subscriptions m_WorkerSubscriptions;
 };

@@ -147,10 +147,11 @@ TEST(ControlTest, LevelOptionPlaysThatLevelAndLeavesTheSavedOne)
     {
         const char* args;
         int played;
-        size_t circles; // level 1 has its starting and outpost circles, level 2 is an empty world
+        size_t circles; // level 1 has its starting and outpost circles and its stranded worker's passive one,
+                        // level 2 is an empty world
     };
     // Two levels, looping from the second: level 3 is level 2 again.
-    const Case cases[] = {{"--level 2", 2, 0}, {"--level 3", 3, 0}, {"", 1, 2}, {"--level 1", 1, 2}};
+    const Case cases[] = {{"--level 2", 2, 0}, {"--level 3", 3, 0}, {"", 1, 3}, {"--level 1", 1, 3}};
     for (const Case& c : cases)
     {
         ControlledProgram game("--headless --save-dir " + data.Path().string() + " " + c.args,

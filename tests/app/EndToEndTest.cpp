@@ -38,7 +38,7 @@ TEST(EndToEndTest, PlayWalkOutOfTheCircleDieAndRespawn)
     EXPECT_EQ(outside["level"], 1);
     EXPECT_GT(Distance(outside["player"]["position"]), 6.f);
     EXPECT_LT(outside["player"]["life"].get<float>(), 0.3f * outside["player"]["lifeBase"].get<float>());
-    ASSERT_EQ(outside["circles"].size(), 2u); // the starting circle and the outpost's
+    ASSERT_EQ(outside["circles"].size(), 3u); // the starting circle, the outpost's, the worker's passive one
     EXPECT_EQ(outside["circles"][0]["r"], 6.f);
     EXPECT_NE(std::find(outside["views"].begin(), outside["views"].end(), "ProgressionView"),
               outside["views"].end());
