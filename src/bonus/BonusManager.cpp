@@ -196,6 +196,9 @@ void BonusManager::OnGrindCurrency(IGrindable* _Grindable)
         return;
     const IBonusPlayer* player = m_Player.Get();
     const float p = player ? player->GetBagPercent() : 0.f;
+    // A bag too light for any offer draws nothing, so grinding leaves the game's random sequence alone.
+    if (p <= m_BagUpgradeBagThreshold && p <= m_GrindBonusBagThreshold)
+        return;
     float angle = Random::Range(0.f, 360.f);
     float v = Random::Range(0.f, 1.f);
 
