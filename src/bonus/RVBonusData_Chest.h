@@ -3,11 +3,16 @@
 
 #include "bonus/RVBonusData.h"
 
+#include <cstdint>
+
 class CurrencyData;
 
 class RVBonusData_Chest : public RVBonusData
 {
 public:
     const CurrencyData* m_CurrencyData = nullptr;
-    int m_CurrencyAmount = 0;
+    int32_t m_CurrencyAmount = 0;
+
+    void Reflect(Engine::Reflector& _R) override;
+    void OnLoaded() override;
 };

@@ -6,5 +6,8 @@
 class RVBonusData_SuitTimed : public RVBonusData
 {
 public:
-    float m_SpeedFactor = 1.f;
+    float m_SpeedFactor = 1.f; // the astronaut's speed is multiplied by it
+
+    void Reflect(Engine::Reflector& _R) override;
+    void OnLoaded() override;
 };

@@ -15,6 +15,7 @@
 //   PlayerReactions.cpp the other systems driving it: phases, desk, upgrades, bonuses, blocking
 #pragma once
 
+#include "bonus/BonusLinks.h"
 #include "camera/CameraLinks.h"
 #include "combat/IAttack.h"
 #include "frame/GamePhase.h"
@@ -65,7 +66,11 @@ class Tool;
 class ToolManager;
 class UpgradeData;
 
-class Player : public SingletonMB<Player>, public IAttack, public IGrinder, public ICameraSubject
+class Player : public SingletonMB<Player>,
+               public IAttack,
+               public IGrinder,
+               public ICameraSubject,
+               public IBonusPlayer
 {
 public:
     enum class State
@@ -142,7 +147,7 @@ public:
     void GiveCurrency(const CurrencyData* _CurrencyData, int _Amount, bool _WithAnimation, bool _WorldPos,
                       glm::vec3 _FromPos);
     bool IsMaxCapacity() const;
-    float GetBagPercent() const;
+    float GetBagPercent() const override;
 
     // --- Driven by other systems (PlayerReactions.cpp) -----------------------------------------
     // The desk opens (from the HUD's button, or by stopping in the desk zone: then the astronaut walks
@@ -164,6 +169,9 @@ public:
     // --- IGrinder ------------------------------------------------------------------------------
     void GrindHit() override;
     void PlayAnimState(const std::string& _StateName, float _Percent) override;
+
+    // --- IBonusPlayer ----------------------------------------------------------------------------
+    Engine::Event<IGrindable*>& GetGrindEvent() override { return onGrindCurrency; }
 
     // --- ICameraSubject ------------------------------------------------------------------------
     Engine::GameObject* GetFollowedObject() const override { return GetGameObject(); }

@@ -8,27 +8,6 @@
 
 REGISTER_COMPONENT(BonusLine);
 
-namespace
-{
-// The icon and the description come from the bonus data's m_Icon and m_Desc. Bonus data that does
-// not author them yet shows its key and no icon.
-template <class Data> void ShowBonus(const Data& _Data, Engine::UI::Image* _Icon, Engine::UI::Text* _Desc)
-{
-    if constexpr (requires {
-                      _Data.m_Icon;
-                      _Data.m_Desc;
-                  })
-    {
-        if (_Icon)
-            _Icon->SetSprite(_Data.m_Icon);
-        if (_Desc)
-            _Desc->SetText(_Data.m_Desc);
-    }
-    else if (_Desc)
-        _Desc->SetText(_Data.m_BonusKey);
-}
-} // namespace
-
 void BonusLine::Reflect(Engine::Reflector& _R)
 {
     _R.Field("m_Icon", m_Icon);
@@ -38,8 +17,12 @@ void BonusLine::Reflect(Engine::Reflector& _R)
 
 void BonusLine::Init(const RVBonusData* _Data)
 {
-    if (_Data)
-        ShowBonus(*_Data, m_Icon.Get(), m_Desc.Get());
+    if (!_Data)
+        return;
+    if (Engine::UI::Image* icon = m_Icon.Get(); icon && !_Data->m_Icon.empty())
+        icon->SetSprite(_Data->m_Icon);
+    if (Engine::UI::Text* desc = m_Desc.Get())
+        desc->SetText(_Data->m_Desc.empty() ? _Data->m_BonusKey : _Data->m_Desc);
 }
 
 void BonusLine::SetFill(float _Percent)

@@ -11,6 +11,7 @@
 // their container in the order they were made.
 #pragma once
 
+#include "bonus/BonusLinks.h"
 #include "goals/GoalLinks.h"
 #include "platform/content/Content.h"
 #include "platform/core/Curve.h"
@@ -42,7 +43,8 @@ class ProgressionView : public View<ProgressionView>,
                         public IStackHud,
                         public IPlayerHud,
                         public IGrowthHud,
-                        public IGoalHud
+                        public IGoalHud,
+                        public IBonusHud
 {
 public:
     struct CurrencyStruct
@@ -105,9 +107,9 @@ public:
     void EnableCurrencyContainer(bool _Enable);
 
     // --- The bonus manager: one line per bonus key ------------------------------------------------
-    void RegisterBonus(const RVBonusData* _BonusData);
-    void UnregisterBonus(const RVBonusData* _BonusData);
-    void SetBonusFill(const RVBonusData* _BonusData, float _Percent);
+    void RegisterBonus(const RVBonusData* _BonusData) override;
+    void UnregisterBonus(const RVBonusData* _BonusData) override;
+    void SetBonusFill(const RVBonusData* _BonusData, float _Percent) override;
 
     // --- The level --------------------------------------------------------------------------------
     void EnableWorkerCounter(bool _Enable);

@@ -23,6 +23,7 @@
 #include "platform/save/DataFolder.h"
 #include "platform/save/SaveError.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Sprites.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UIRect.h"
@@ -185,7 +186,18 @@ std::optional<glm::vec2> PressableCenter(UI::Button& _Button)
     if (!rect || !_Button.IsEffectivelyInteractable())
         return std::nullopt;
     std::array<glm::vec3, 4> corners = rect->GetWorldCorners();
-    return glm::vec2((corners[0] + corners[2]) * 0.5f);
+    const glm::vec3 center = (corners[0] + corners[2]) * 0.5f;
+    // A world canvas's corners are world positions: the camera shows where they are on the screen.
+    const UI::Canvas* canvas = rect->GetGameObject()->GetComponentInParent<UI::Canvas>();
+    if (!canvas || canvas->GetMode() != UI::CanvasMode::WorldSpace)
+        return glm::vec2(center);
+    const Camera* camera = Camera::GetMain();
+    if (!camera)
+        return std::nullopt;
+    const glm::vec3 screen = camera->WorldToScreenPoint(center);
+    if (!(screen.z > 0.f))
+        return std::nullopt;
+    return glm::vec2(screen);
 }
 
 std::optional<glm::vec2> FindButtonOnScreen(const std::string& _Name)
