@@ -5,14 +5,14 @@
 
 namespace
 {
-// Holds the joystick 50 pixels towards screen down (the world's -z) for _Frames frames from
-// wherever the astronaut stands; returns how far it went.
-float HoldSouth(ControlledPlayer& _Game, int _Frames)
+// Holds the joystick 50 pixels towards screen up (the world's +z) for _Frames frames from wherever
+// the astronaut stands; returns how far it went.
+float HoldNorth(ControlledPlayer& _Game, int _Frames)
 {
     const nlohmann::json from = _Game.State()["player"]["position"];
     _Game.Send("down 0.5 0.8");
     _Game.Frames(1);
-    _Game.Send("move 0.5 " + std::to_string(0.8f + 50.f / 960.f));
+    _Game.Send("move 0.5 " + std::to_string(0.8f - 50.f / 960.f));
     _Game.Frames(_Frames);
     _Game.Send("up");
     _Game.Frames(1);
@@ -47,7 +47,7 @@ TEST(DeskEndToEndTest, BuySpeedWithAVideoThenSellStoneForMoney)
     game.Play();
     nlohmann::json state = game.State();
     EXPECT_EQ(state["desk"], nlohmann::json::parse(R"({"open": false, "tab": "upgrade"})"));
-    const float before = HoldSouth(game, 30);
+    const float before = HoldNorth(game, 30);
     game.WalkTo(0.f, 0.f);
 
     state = StopAtTheDesk(game);
@@ -69,7 +69,7 @@ TEST(DeskEndToEndTest, BuySpeedWithAVideoThenSellStoneForMoney)
     // Off the desk's zone before stopping, or the desk opens again.
     game.WalkTo(0.f, 0.f);
     EXPECT_EQ(game.State()["desk"]["open"], false);
-    const float after = HoldSouth(game, 30);
+    const float after = HoldNorth(game, 30);
     EXPECT_NEAR(after / before, 5.5f / 5.f, 0.03f) << before << " then " << after;
 
     // Stone from the rock by the landing place, sold at the desk.

@@ -4,6 +4,7 @@
 #include "player/PlayerTestFixture.h"
 
 #include "bonus/AdManager.h"
+#include "camera/MainCamera.h"
 #include "economy/CurrencyLine.h"
 #include "platform/app/StateDump.h"
 #include "platform/device/AdSdk.h"
@@ -59,6 +60,7 @@ class DeskViewTest : public PlayerTest
 protected:
     DeskView* m_View = nullptr;
     FakeFeedback* m_Feedback = nullptr;
+    MainCamera* m_Camera = nullptr;
 
     void SetUp() override
     {
@@ -84,6 +86,7 @@ protected:
                 m_View = Instantiate(Template("UI/Desk"), ui)->GetComponent<DeskView>();
                 m_Feedback = Add<FakeFeedback>("Feedback");
                 Add<AdManager>("AdManager");
+                m_Camera = Add<MainCamera>("MainCamera");
             });
         ASSERT_NE(m_View, nullptr);
         StepFor(0.1f);
@@ -108,7 +111,7 @@ protected:
     void Open(bool _FromUI)
     {
         m_Player->EnableDesk(true, _FromUI);
-        StepFor(0.5f);
+        StepFor(0.7f);
     }
     nlohmann::json Desk() const { return DumpState()["desk"]; }
 };
@@ -138,7 +141,8 @@ TEST_F(DeskViewTest, AtTheDeskBothTabsOpenOnTheUpgradesFromTheHudOnlyTheShop)
     EXPECT_FALSE(IsShown(m_View->m_UpgradeButton->GetGameObject()));
 }
 
-// However the screen closes, the astronaut leaves the desk and walks again.
+// However the screen closes, the astronaut leaves the desk, the camera leaves the desk view, and the
+// astronaut walks again.
 TEST_F(DeskViewTest, EveryWayOfClosingGivesTheAstronautBack)
 {
     struct Case
@@ -153,6 +157,8 @@ TEST_F(DeskViewTest, EveryWayOfClosingGivesTheAstronautBack)
         Open(c.m_FromUI);
         ASSERT_TRUE(m_Player->IsOnDesk());
         ASSERT_FALSE(m_Hud->AreButtonsEnabled());
+        // Only at the desk itself does the camera take the desk view.
+        EXPECT_EQ(m_Camera->GetCamOffset(), c.m_FromUI ? m_Camera->m_InGameOffset : m_Camera->m_DeskOffset);
         if (std::string(c.m_Way) == "shop close")
         {
             Click(m_View->m_ShopButton);
@@ -162,10 +168,11 @@ TEST_F(DeskViewTest, EveryWayOfClosingGivesTheAstronautBack)
             Click(m_View->m_UpgradeCloseButton);
         else
             m_View->Hide();
-        StepFor(0.5f);
+        StepFor(0.7f);
         EXPECT_FALSE(m_View->IsVisible());
         EXPECT_FALSE(m_Player->IsOnDesk());
         EXPECT_TRUE(m_Hud->AreButtonsEnabled());
+        EXPECT_EQ(m_Camera->GetCamOffset(), m_Camera->m_InGameOffset);
         const glm::vec3 before = Position();
         Push({1.f, 0.f});
         StepFor(0.3f);
