@@ -11,6 +11,7 @@
 #include "player/Player.h"
 #include "player/input/VisualJoystick.h"
 #include "ui/BonusLine.h"
+#include "ui/LineStack.h"
 #include "upgrades/DeskManager.h"
 
 #include <string>
@@ -168,7 +169,7 @@ void ProgressionView::RegisterCurrency(const CurrencyData* _CurrencyData)
         return;
     line->SetIcon(_CurrencyData->m_Icon);
     m_Currencies[_CurrencyData->GetName()] = {_CurrencyData, line};
-    StackLines(m_CurrencyContainer.Get());
+    StackLines(m_CurrencyContainer.Get(), c_LineSpacing);
 }
 
 void ProgressionView::SetCurrency(const std::string& _Name, int _Value)
@@ -178,7 +179,7 @@ void ProgressionView::SetCurrency(const std::string& _Name, int _Value)
         return;
     line->GetGameObject()->SetActive(_Value > 0);
     line->SetCount(_Value);
-    StackLines(m_CurrencyContainer.Get());
+    StackLines(m_CurrencyContainer.Get(), c_LineSpacing);
 }
 
 void ProgressionView::EnableCurrencyContainer(bool _Enable)
@@ -252,7 +253,7 @@ void ProgressionView::RegisterBonus(const RVBonusData* _BonusData)
     line->Init(_BonusData);
     line->SetFill(1.f);
     m_Bonuses[_BonusData->m_BonusKey] = {_BonusData, line};
-    StackLines(m_BonusContainer.Get());
+    StackLines(m_BonusContainer.Get(), c_LineSpacing);
 }
 
 void ProgressionView::UnregisterBonus(const RVBonusData* _BonusData)
@@ -265,7 +266,7 @@ void ProgressionView::UnregisterBonus(const RVBonusData* _BonusData)
     if (BonusLine* line = it->second.m_Line.Get())
         Destroy(line->GetGameObject());
     m_Bonuses.erase(it);
-    StackLines(m_BonusContainer.Get());
+    StackLines(m_BonusContainer.Get(), c_LineSpacing);
 }
 
 void ProgressionView::SetBonusFill(const RVBonusData* _BonusData, float _Percent)
@@ -376,24 +377,4 @@ glm::vec2 ProgressionView::GetJoystickPosition() const
 {
     const CustomPackages::VisualJoystick* joystick = m_Joystick.Get();
     return joystick ? joystick->GetJoystickPosition() : glm::vec2(0.f);
-}
-
-// --- Layout ----------------------------------------------------------------------------------------
-
-void ProgressionView::StackLines(UI::UIRect* _Container)
-{
-    if (!_Container)
-        return;
-    float top = 0.f;
-    for (GameObject* child : _Container->GetGameObject()->GetChildren())
-    {
-        UI::UIRect* rect = child->GetComponent<UI::UIRect>();
-        if (!rect || !child->IsAlive() || !child->IsActiveSelf())
-            continue;
-        // Lines hang from the container's top edge by their own top edge.
-        rect->SetAnchors({0.f, 1.f}, {0.f, 1.f});
-        rect->SetPivot({0.f, 1.f});
-        rect->SetAnchoredPosition({0.f, -top});
-        top += rect->GetSizeDelta().y + c_LineSpacing;
-    }
 }

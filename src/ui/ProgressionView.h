@@ -153,8 +153,6 @@ private:
     void ShowWorkerPulse(const glm::vec4& _Color, float _Pulse);
     Engine::Sequence WorkerPulse(glm::vec4 _Color);
     Engine::Sequence ProgressBar(float _FromValue, float _ToValue);
-    // Stacks the live, active children of _Container top down.
-    static void StackLines(Engine::UI::UIRect* _Container);
 
     glm::vec3 m_BagContainerTrScale{1.f};
     glm::vec3 m_WorkerCountTextTrScale{1.f};

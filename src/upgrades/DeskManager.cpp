@@ -17,12 +17,43 @@ REGISTER_COMPONENT(DeskManager);
 void DeskManager::Awake()
 {
     m_DeskView = Engine::FindObjectOfType<IDeskView>();
-    InitUpgrades();
+    LoadUpgrades();
     m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe([this](GamePhase, GamePhase _New)
                                                                    { OnGamePhaseChanged(_New); });
 }
 
+// Every screen is awake by now: the desk screen takes its buttons.
+void DeskManager::Start()
+{
+    InitUpgrades();
+}
+
 void DeskManager::InitUpgrades()
+{
+    IDeskView* view = m_DeskView.Get();
+    if (!view)
+        return;
+    view->ClearUpgrades();
+    for (const UpgradeData* upgrade : m_Upgrades)
+        view->RegisterUpgrade(upgrade);
+}
+
+void DeskManager::FilterUpgrade(const UpgradeData* _UpgradeData)
+{
+    IDeskView* view = m_DeskView.Get();
+    if (!view || !_UpgradeData)
+        return;
+    view->ClearUpgrades();
+    view->RegisterUpgrade(_UpgradeData);
+}
+
+void DeskManager::RefreshUpgrades()
+{
+    if (IDeskView* view = m_DeskView.Get())
+        view->RefreshUpgrades();
+}
+
+void DeskManager::LoadUpgrades()
 {
     std::error_code error;
     if (!std::filesystem::is_directory(Engine::Content::Root() / "assets" / UpgradeData::c_UpgradesFolder,
@@ -45,6 +76,7 @@ void DeskManager::OnGamePhaseChanged(GamePhase _NewPhase)
         return;
     for (const UpgradeData* upgrade : m_Upgrades)
         onUpgrade.Invoke(upgrade, upgrade->GetLevel(), upgrade->GetValue(), true);
+    RefreshUpgrades();
 }
 
 bool DeskManager::Upgrade(const UpgradeData* _UpgradeData, bool _Spend)
@@ -63,6 +95,7 @@ bool DeskManager::Upgrade(const UpgradeData* _UpgradeData, bool _Spend)
     if (TrackerManager* tracker = TrackerManager::Instance())
         tracker->SendDesignEvent("Upgrade:" + _UpgradeData->m_SaveKey + (_Spend ? ":Currency" : ":RV"),
                                  float(_UpgradeData->GetLevel()));
+    RefreshUpgrades();
     return true;
 }
 
@@ -75,8 +108,12 @@ IUpgradeWallet* DeskManager::GetWallet()
 
 void DeskManager::ShowView(bool _FromUI)
 {
-    if (IDeskView* view = m_DeskView.Get())
-        view->Show(_FromUI);
+    IDeskView* view = m_DeskView.Get();
+    if (!view)
+        return;
+    if (!_FromUI)
+        view->RefreshUpgrades();
+    view->Show(_FromUI);
 }
 
 void DeskManager::HideView()

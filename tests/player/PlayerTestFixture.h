@@ -68,6 +68,9 @@ struct FakeDeskView : Engine::Component, IDeskView
         m_FromUI = _FromUI;
     }
     void Hide() override { m_Shown = false; }
+    void RegisterUpgrade(const UpgradeData*) override {}
+    void ClearUpgrades() override {}
+    void RefreshUpgrades() override {}
 };
 
 class PlayerTest : public EconomyTest

@@ -26,6 +26,9 @@ struct FakeDeskView : Component, IDeskView
 {
     void Show(bool) override {}
     void Hide() override {}
+    void RegisterUpgrade(const UpgradeData*) override {}
+    void ClearUpgrades() override {}
+    void RefreshUpgrades() override {}
 };
 
 class ProgressionViewTest : public UiTest
