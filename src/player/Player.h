@@ -16,6 +16,7 @@
 #pragma once
 
 #include "camera/CameraLinks.h"
+#include "combat/CombatLinks.h"
 #include "combat/IAttack.h"
 #include "frame/GamePhase.h"
 #include "frame/SingletonMB.h"
@@ -65,7 +66,11 @@ class Tool;
 class ToolManager;
 class UpgradeData;
 
-class Player : public SingletonMB<Player>, public IAttack, public IGrinder, public ICameraSubject
+class Player : public SingletonMB<Player>,
+               public IAttack,
+               public IGrinder,
+               public ICameraSubject,
+               public IRewardReceiver
 {
 public:
     enum class State
@@ -142,7 +147,7 @@ public:
     // With animation the amount flies in through the bonus feedback view, which credits it as it lands
     // (at once when there is no such view).
     void GiveCurrency(const CurrencyData* _CurrencyData, int _Amount, bool _WithAnimation, bool _WorldPos,
-                      glm::vec3 _FromPos);
+                      glm::vec3 _FromPos) override;
     bool IsMaxCapacity() const;
     float GetBagPercent() const;
 

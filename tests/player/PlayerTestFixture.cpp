@@ -30,7 +30,8 @@ void PlayerTest::SetUp()
     Input::BeginFrame();
     // The astronaut as the game ships it.
     const std::filesystem::path source = std::filesystem::path(AIRLANDS_SOURCE_DIR) / "content";
-    for (const char* folder : {"templates/Player", "assets/Animators", "assets/Materials/Astronaut"})
+    for (const char* folder : {"templates/Player", "templates/Combat", "assets/Animators",
+                               "assets/Materials/Astronaut", "assets/Materials/Combat"})
         for (const auto& entry : std::filesystem::directory_iterator(source / folder))
             m_Content.Write(std::string(folder) + "/" + entry.path().filename().string(),
                             ReadSource(entry.path()));
