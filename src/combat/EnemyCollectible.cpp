@@ -106,4 +106,5 @@ void EnemyCollectible::WriteState(nlohmann::json& _Entry) const
 {
     _Entry["killed"] = GetNumberKilled();
     _Entry["total"] = GetEnemiesCount();
+    _Entry["blocker"] = bool(m_BlockerTr); // still standing (sinking counts)
 }

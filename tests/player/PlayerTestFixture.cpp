@@ -36,7 +36,9 @@ void PlayerTest::SetUp()
             m_Content.Write(std::string(folder) + "/" + entry.path().filename().string(),
                             ReadSource(entry.path()));
     m_Content.Write("templates/UI/TextEffect.json", ReadSource(source / "templates/UI/TextEffect.json"));
-    m_Content.Write("templates/FX/Bullet.json", R"({"name": "Bullet", "components": [{"type": "Bullet"}]})");
+    // Slow shots stay in the air to be counted.
+    m_Content.Write("templates/FX/Bullet.json",
+                    R"({"name": "Bullet", "components": [{"type": "Bullet", "m_Speed": 0.1}]})");
     m_Content.Write("templates/Tools/Pick.json", R"({"name": "Pick", "components": [{"type": "Tool"}]})");
 }
 
