@@ -17,6 +17,7 @@
 
 #include "bonus/BonusLinks.h"
 #include "camera/CameraLinks.h"
+#include "combat/CombatLinks.h"
 #include "combat/IAttack.h"
 #include "frame/GamePhase.h"
 #include "frame/SingletonMB.h"
@@ -70,7 +71,8 @@ class Player : public SingletonMB<Player>,
                public IAttack,
                public IGrinder,
                public ICameraSubject,
-               public IBonusPlayer
+               public IBonusPlayer,
+               public IRewardReceiver
 {
 public:
     enum class State
@@ -145,7 +147,7 @@ public:
     // With animation the amount flies in through the bonus feedback view, which credits it as it lands
     // (at once when there is no such view).
     void GiveCurrency(const CurrencyData* _CurrencyData, int _Amount, bool _WithAnimation, bool _WorldPos,
-                      glm::vec3 _FromPos);
+                      glm::vec3 _FromPos) override;
     bool IsMaxCapacity() const;
     float GetBagPercent() const override;
 

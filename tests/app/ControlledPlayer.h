@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,15 +43,20 @@ public:
         ASSERT_EQ(State()["phase"], "GAME");
     }
 
-    // Holds the joystick towards (_X, _Z) until the astronaut stands within 0.3 of it or _Frames
-    // ran out, then lets go. The joystick's centre is fixed on the screen and screen up walks +z.
-    nlohmann::json WalkTo(float _X, float _Z, int _Frames = 600)
+    // Holds the joystick towards (_X, _Z) until the astronaut stands within 0.3 of it, _Frames ran out
+    // or _Stop holds for the state, then lets go. The joystick's centre is fixed on the screen and
+    // screen up walks +z.
+    nlohmann::json WalkTo(float _X, float _Z, int _Frames = 600,
+                          const std::function<bool(const nlohmann::json&)>& _Stop = {})
     {
         Send("down " + Fraction(c_StickX) + " " + Fraction(c_StickY));
         Frames(1);
         for (int frame = 0; frame < _Frames; frame += 3)
         {
-            const nlohmann::json at = State()["player"]["position"];
+            const nlohmann::json state = State();
+            if (_Stop && _Stop(state))
+                break;
+            const nlohmann::json& at = state["player"]["position"];
             const float dx = _X - at[0].get<float>(), dz = _Z - at[2].get<float>();
             const float distance = std::hypot(dx, dz);
             if (distance < 0.3f)

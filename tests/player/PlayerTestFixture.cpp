@@ -30,12 +30,15 @@ void PlayerTest::SetUp()
     Input::BeginFrame();
     // The astronaut as the game ships it.
     const std::filesystem::path source = std::filesystem::path(AIRLANDS_SOURCE_DIR) / "content";
-    for (const char* folder : {"templates/Player", "assets/Animators", "assets/Materials/Astronaut"})
+    for (const char* folder : {"templates/Player", "templates/Combat", "assets/Animators",
+                               "assets/Materials/Astronaut", "assets/Materials/Combat"})
         for (const auto& entry : std::filesystem::directory_iterator(source / folder))
             m_Content.Write(std::string(folder) + "/" + entry.path().filename().string(),
                             ReadSource(entry.path()));
     m_Content.Write("templates/UI/TextEffect.json", ReadSource(source / "templates/UI/TextEffect.json"));
-    m_Content.Write("templates/FX/Bullet.json", R"({"name": "Bullet", "components": [{"type": "Bullet"}]})");
+    // Slow shots stay in the air to be counted.
+    m_Content.Write("templates/FX/Bullet.json",
+                    R"({"name": "Bullet", "components": [{"type": "Bullet", "m_Speed": 0.1}]})");
     m_Content.Write("templates/Tools/Pick.json", R"({"name": "Pick", "components": [{"type": "Tool"}]})");
 }
 
