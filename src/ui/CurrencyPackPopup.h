@@ -9,6 +9,7 @@
 #pragma once
 
 #include "bonus/BonusLinks.h"
+#include "economy/CurrencyPack.h"
 #include "platform/content/Content.h"
 #include "ui/View.h"
 
@@ -23,12 +24,6 @@ class CurrencyData;
 class CurrencyPackPopup : public View<CurrencyPackPopup>, public ICurrencyPackPopup
 {
 public:
-    struct CurrencyPack
-    {
-        const CurrencyData* m_Data = nullptr;
-        int m_Amount = 0;
-    };
-
     static constexpr const char* c_RVName = "RVCurrencyPack";
     static constexpr float c_GiveInterval = 0.2f;
 
