@@ -61,7 +61,7 @@ void RVSpot::CreateBonus()
     }
     offer->KeepUntilTaken();
     m_Bonus = offer;
-    m_BonusSubscription = offer->onBonusActivated.Subscribe([this] { OnBonusActivated(); });
+    m_BonusSubscription = offer->onBonusActivated.Subscribe([this] { OnOfferTaken(); });
 }
 
 RVBonus* RVSpot::GetBonus() const
@@ -69,7 +69,7 @@ RVBonus* RVSpot::GetBonus() const
     return m_Bonus.Get();
 }
 
-void RVSpot::OnBonusActivated()
+void RVSpot::OnOfferTaken()
 {
     m_BonusSubscription = {};
 }

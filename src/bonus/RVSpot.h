@@ -41,7 +41,7 @@ protected:
     {
     }
     // This spot's offer was taken.
-    virtual void OnBonusActivated();
+    virtual void OnOfferTaken();
     // "waitingRevival", "offering", or the kind's own word.
     virtual const char* GetSpotState() const;
     // Offering is due now: revived, or no revival needed.

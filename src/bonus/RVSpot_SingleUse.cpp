@@ -28,9 +28,9 @@ bool RVSpot_SingleUse::IsTaken() const
     return save && save->GetObjectState(c_SaveKey, GetGameObject()->GetPosition()) != 0;
 }
 
-void RVSpot_SingleUse::OnBonusActivated()
+void RVSpot_SingleUse::OnOfferTaken()
 {
-    RVSpot::OnBonusActivated();
+    RVSpot::OnOfferTaken();
     if (SaveManager* save = m_SaveManager.Get())
         save->SetObjectState(c_SaveKey, GetGameObject()->GetPosition(), 1);
     if (RVBonus* offer = m_Bonus.Get())

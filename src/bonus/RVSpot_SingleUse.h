@@ -15,6 +15,6 @@ public:
     void Start() override;
 
 protected:
-    void OnBonusActivated() override;
+    void OnOfferTaken() override;
     const char* GetSpotState() const override;
 };

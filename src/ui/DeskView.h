@@ -96,6 +96,9 @@ protected:
     void Start() override;
 
 private:
+    // The desk opens only through Show(_FromUI), which sets its tabs up first.
+    using View::Show;
+
     void SelectTab(Tab _Tab);
     int IndexOf(const CurrencyData* _CurrencyData) const;
 
