@@ -1,13 +1,10 @@
 // What the bonuses ask of the systems built above them: the astronaut (Player) grinds and carries,
-// the in-game HUD (ProgressionView) shows a line per running timed bonus, the analytics tracker
-// (TrackerManager) hears which videos are suggested, and the currency-pack popup (CurrencyPackPopup)
-// opens from a floating pack. The bonuses find them in the scene and never include them; without one,
-// that part is skipped.
+// the in-game HUD (ProgressionView) shows a line per running timed bonus, and the currency-pack popup
+// (CurrencyPackPopup) opens from a floating pack. The bonuses find them in the scene and never include
+// them; without one, that part is skipped.
 #pragma once
 
 #include "platform/core/Event.h"
-
-#include <string>
 
 class CurrencyData;
 class IGrindable;
@@ -31,14 +28,6 @@ public:
     // _Percent of the bonus's time left, 0..1.
     virtual void SetBonusFill(const RVBonusData* _BonusData, float _Percent) = 0;
     virtual void UnregisterBonus(const RVBonusData* _BonusData) = 0;
-};
-
-class IRVTracker
-{
-public:
-    virtual ~IRVTracker() = default;
-    // The astronaut stands on an offer: its video is suggested.
-    virtual void SuggestRV(const std::string& _RVName) = 0;
 };
 
 // The level registers what the popup gives (half of each sellable need of the spaceship).

@@ -39,6 +39,9 @@ void BonusManager::ApplyReaction(const RVBonusData* _Bonus, bool _Enabled)
         }
         const UpgradeData* upgrade = *stacking;
         upgrade->AddBonus(float(bag->m_SlotCount));
-        desk->onUpgrade.Invoke(upgrade, upgrade->GetLevel(), upgrade->GetValue(), false);
+        // No level was bought: told like a saved value, so no upgrade effect plays.
+        desk->onUpgrade.Invoke(upgrade, upgrade->GetLevel(), upgrade->GetValue(), true);
+        // The desk's Stacking button shows the values with the new slots.
+        desk->RefreshUpgrades();
     }
 }

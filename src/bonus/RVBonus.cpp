@@ -1,7 +1,6 @@
 #include "bonus/RVBonus.h"
 
 #include "bonus/AdManager.h"
-#include "bonus/BonusLinks.h"
 #include "bonus/BonusManager.h"
 #include "bonus/RVBonusData.h"
 #include "camera/FollowCamera.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FadeGroup.h"
 #include "platform/ui/Image.h"
+#include "services/TrackerLinks.h"
 
 #include <nlohmann/json.hpp>
 

@@ -17,6 +17,7 @@
 #include "production/ProductionSpeed.h"
 #include "production/WorldUpgradeUI.h"
 #include "revival/Revivable.h"
+#include "services/NotificationsManager.h"
 #include "upgrades/LevelUpgradeData.h"
 #include "upgrades/UpgradeLinks.h"
 
@@ -126,10 +127,11 @@ void GenerateCurrency::LoadState()
     if (m_IsUnlocked && save)
     {
         const auto elapsed =
-            std::chrono::duration_cast<std::chrono::seconds>(WallClock::Now() - save->GetLastDateTime())
-                .count();
+            std::chrono::duration_cast<std::chrono::seconds>(WallClock::Now() - save->GetLastDateTime());
         // Stored with the next piece made or drawn.
-        m_Count = GetOfflineStock(int64_t(elapsed), m_GenFrequency, m_Count, m_MaxCapacity);
+        m_Count = NotificationsManager::IsPastFirstReminder(elapsed)
+                      ? std::max(m_Count, m_MaxCapacity)
+                      : GetOfflineStock(int64_t(elapsed.count()), m_GenFrequency, m_Count, m_MaxCapacity);
     }
     ShowStock();
 }

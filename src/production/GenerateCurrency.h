@@ -6,7 +6,9 @@
 //
 // A full stock holds its period: the next piece comes a whole period after the stock drops below
 // capacity. While the game is closed the machine goes on at a fiftieth of its speed: the whole time
-// since the last saved date counts, capped at the capacity; a clock set back makes nothing.
+// since the last saved date counts, capped at the capacity, and the stock is full once the game
+// stayed closed past the first reminder (which calls the player back to full machines); a clock set
+// back makes nothing.
 //
 //   {"type": "GenerateCurrency", "m_Revivable": "", "m_CurrencyData": "Currencies/Stone",
 //    "m_NeedCurrency": "Unlock", "m_Extractor": "Look", "m_GenerateCurrencyUIPrefab": "UI/MachineStock",

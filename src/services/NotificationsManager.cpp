@@ -108,3 +108,10 @@ void NotificationsManager::CancelNotifications()
 {
     Notifications::CancelAll();
 }
+
+bool NotificationsManager::IsPastFirstReminder(std::chrono::seconds _Away)
+{
+    const NotificationsManager* manager = Instance();
+    return manager && std::chrono::duration_cast<std::chrono::hours>(_Away).count() >=
+                          manager->m_NbHourBeforeFirstNotification;
+}

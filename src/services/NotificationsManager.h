@@ -7,6 +7,7 @@
 #include "frame/SingletonMB.h"
 #include "platform/device/Notifications.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ public:
                           int _HourCount, int _MinCount);
     // Cancels every notification of the game still scheduled.
     void CancelNotifications();
+
+    // Whether a game closed for _Away has passed the first reminder: whole hours away reach
+    // m_NbHourBeforeFirstNotification. That reminder calls the player back to full machines and
+    // houses, so they are full by then. False without a notifications manager.
+    static bool IsPastFirstReminder(std::chrono::seconds _Away);
 
     void Reflect(Engine::Reflector& _R) override;
     std::string Validate() const override;

@@ -14,7 +14,7 @@
 
 class SaveManager;
 
-class TrackerManager : public SingletonMB<TrackerManager>, public IProgressionTracker
+class TrackerManager : public SingletonMB<TrackerManager>, public IProgressionTracker, public IRVTracker
 {
 public:
     Engine::Ref<ITrackedGame> m_GameManager;
@@ -26,7 +26,7 @@ public:
     void SendDesignEvent(const std::string& _EventName, float _EventValue);
     // Design event "Tutorial: " + _TutoName + ": Started" (or ": Completed") with _Duration.
     void SendTutoEvent(const std::string& _TutoName, bool _Started, float _Duration);
-    void SuggestRV(const std::string& _RVName);
+    void SuggestRV(const std::string& _RVName) override;
     // Level started, named m_LevelIndex + "_" + _MissionName.
     void StartMissionEvent(const std::string& _MissionName);
     void EndMissionEvent();

@@ -111,6 +111,13 @@ void DeskManager::ShowView(bool _FromUI)
     IDeskView* view = m_DeskView.Get();
     if (!view)
         return;
+    if (TrackerManager* tracker = TrackerManager::Instance())
+    {
+        const IUpgradeWallet* wallet = GetWallet();
+        for (const UpgradeData* upgrade : m_Upgrades)
+            if (!upgrade->IsMax() && !upgrade->CanUpgrade(wallet))
+                tracker->SuggestRV(upgrade->m_SaveKey);
+    }
     if (!_FromUI)
         view->RefreshUpgrades();
     view->Show(_FromUI);

@@ -39,7 +39,8 @@ public:
     // (_UpgradeData, _Level, _Value, _IsInit): _IsInit for the saved values applied when play starts.
     Engine::Event<const UpgradeData*, int, float, bool> onUpgrade;
 
-    // Unless opened from the HUD, the upgrade buttons are brought up to date first.
+    // Every upgrade below its maximum whose price is not carried is suggested as a rewarded video (by
+    // its key); unless opened from the HUD, the upgrade buttons are brought up to date first.
     void ShowView(bool _FromUI);
     void HideView();
     // The desk screen's buttons: every upgrade, or only _UpgradeData (a tutorial step shows one and

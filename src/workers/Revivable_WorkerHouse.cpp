@@ -6,6 +6,7 @@
 #include "platform/content/Registry.h"
 #include "platform/core/Log.h"
 #include "platform/core/WallClock.h"
+#include "services/NotificationsManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -59,7 +60,9 @@ void Revivable_WorkerHouse::EarnOffline()
         return;
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::seconds>(WallClock::Now() - save->GetLastDateTime());
-    const int32_t earned = GetEarnings(elapsed, zone->GetCapacity());
+    const int32_t free = zone->GetCapacity();
+    const int32_t earned =
+        NotificationsManager::IsPastFirstReminder(elapsed) ? free : GetEarnings(elapsed, free);
     if (earned > 0)
         Log::Info(GetGameObject()->GetPath() + ": " + std::to_string(earned) + " pieces earned while away");
     zone->FillSlot(earned);

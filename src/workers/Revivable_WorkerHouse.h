@@ -1,8 +1,8 @@
 // Revivable_WorkerHouse: the home of rescued workers, a repairable. Once repaired its workers bring
 // their harvest into its pickable zone, where the astronaut collects it. A house repaired before the
 // game was closed also fills its zone with what was earned meanwhile: one piece for every
-// c_EarningsFrequency seconds since the last saved date, as many as there are free slots; a clock set
-// back earns nothing.
+// c_EarningsFrequency seconds since the last saved date, as many as there are free slots, and every
+// free slot once the game stayed closed past the first reminder; a clock set back earns nothing.
 //
 // The earnings need the repaired state, which the circle registry restores when it gives every
 // revivable its first verdict (Init, at the registry's start): the house counts them right there,

@@ -204,10 +204,16 @@ TEST_F(BonusTest, ABagUpgradeAddsItsSlotsToTheBagForGood)
 {
     LaunchBonuses();
     EXPECT_EQ(m_StackHud->m_BagCapacity, 20);
+    std::vector<bool> told; // the desk's onUpgrade, its initial flag
+    Subscription listen = m_Desk->onUpgrade.Subscribe([&](const UpgradeData*, int, float, bool _IsInit)
+                                                      { told.push_back(_IsInit); });
+    const int refreshes = m_DeskView->m_Refreshes;
     Watch(Offer("BagUpgrade", Position() + glm::vec3(3.f, 0.f, 0.f)));
     EXPECT_EQ(m_StackHud->m_BagCapacity, 25);
     EXPECT_FLOAT_EQ(Save().GetUpgradeBonus("Stacking"), 5.f);
     EXPECT_TRUE(m_Bonus->GetTimedBonuses().empty());
+    EXPECT_EQ(told, std::vector<bool>{true}) << "no level was bought: no upgrade effect";
+    EXPECT_GT(m_DeskView->m_Refreshes, refreshes) << "the desk's buttons show the new slots";
 }
 
 TEST_F(BonusTest, AChestIsCreditedWhenItsFlightLands)

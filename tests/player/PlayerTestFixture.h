@@ -57,11 +57,12 @@ struct FakeEnemy : Engine::Component, IAttack
     float GetToleranceDistance() const override { return 0.5f; }
 };
 
-// The desk screen: remembers whether it is shown and from where.
+// The desk screen: remembers whether it is shown and from where, and counts its refreshes.
 struct FakeDeskView : Engine::Component, IDeskView
 {
     bool m_Shown = false;
     bool m_FromUI = false;
+    int m_Refreshes = 0;
     void Show(bool _FromUI) override
     {
         m_Shown = true;
@@ -70,7 +71,7 @@ struct FakeDeskView : Engine::Component, IDeskView
     void Hide() override { m_Shown = false; }
     void RegisterUpgrade(const UpgradeData*) override {}
     void ClearUpgrades() override {}
-    void RefreshUpgrades() override {}
+    void RefreshUpgrades() override { ++m_Refreshes; }
 };
 
 class PlayerTest : public EconomyTest

@@ -164,3 +164,21 @@ TEST_F(NotificationsManagerTest, BrokenPoolsAndHoursAreRefusedAtLoad)
         EXPECT_NE(manager.Validate().find(c.error), std::string::npos) << manager.Validate();
     }
 }
+
+TEST_F(NotificationsManagerTest, TheFirstReminderIsPassedAfterItsWholeHoursAway)
+{
+    EXPECT_FALSE(NotificationsManager::IsPastFirstReminder(100h)) << "no manager: no reminder to keep";
+    LaunchWithReminders();
+    const struct
+    {
+        std::chrono::seconds away;
+        bool past;
+    } cases[] = {
+        {3h + 59min, false},
+        {4h, true},
+        {25h, true},  // a day and an hour: the whole hours, not the hour past
+        {-5h, false}, // a clock set back
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NotificationsManager::IsPastFirstReminder(c.away), c.past) << c.away.count() << " s";
+}
