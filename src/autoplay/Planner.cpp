@@ -21,6 +21,11 @@ constexpr std::array<const char*, 4> c_Dismiss = {"AdCloseButton", "PackIgnoreBu
                                                   "SurveyCloseButton"};
 // Where to stand to shoot an enemy: inside the gun's range, not on top of it.
 constexpr float c_FightDistance = 4.f;
+// An offer this near is worth the detour; standing this near it is standing on it, and its button
+// shows within this many seconds.
+constexpr float c_OfferNear = 5.f;
+constexpr float c_OfferReach = 0.3f;
+constexpr double c_OfferPatience = 2.0;
 // Where to stand to grind a node: against it, on the side the astronaut comes from.
 constexpr float c_GrindDistance = 0.8f;
 
@@ -118,11 +123,8 @@ public:
             return Wait("desk");
         if (std::optional<Intention> breathe = Breathe())
             return *breathe;
-        if (Shown("OfferButton") && m_Time - m_Memory.m_LastOffer > c_OfferEvery)
-        {
-            m_Memory.m_LastOffer = m_Time;
-            return Press("OfferButton", "offer");
-        }
+        if (std::optional<Intention> offer = Offer())
+            return *offer;
         return FollowGoal();
     }
 
@@ -196,6 +198,40 @@ private:
         if (bestDistance == c_Far)
             return std::nullopt; // no air anywhere: nothing to run to
         return Go(best, "breathe", "the air", 0.5f);
+    }
+
+    // Now and then a rewarded offer close by, in the air: stand on it and press its button (given
+    // up when no button comes).
+    std::optional<Intention> Offer()
+    {
+        if (m_Time - m_Memory.m_LastOffer < c_OfferEvery)
+            return std::nullopt;
+        if (Shown("OfferButton"))
+        {
+            m_Memory.m_LastOffer = m_Time;
+            return Press("OfferButton", "offer");
+        }
+        const json* spot =
+            Nearest([&](const json& _O)
+                    { return _O.value("kind", "").starts_with("RVSpot") && _O.value("available", false); },
+                    m_Position);
+        if (!spot)
+            return std::nullopt;
+        const glm::vec3 at = Vec(spot->value("position", json()));
+        if (Flat(at, m_Position) > c_OfferNear || !InAir(at) || !Reach(at))
+            return std::nullopt;
+        if (Flat(at, m_Position) < c_OfferReach)
+        {
+            if (m_Memory.m_OfferArrived < 0.0)
+                m_Memory.m_OfferArrived = m_Time;
+            if (m_Time - m_Memory.m_OfferArrived > c_OfferPatience)
+            {
+                m_Memory.m_LastOffer = m_Time;
+                m_Memory.m_OfferArrived = -1.0;
+                return std::nullopt;
+            }
+        }
+        return Go(at, "offer", spot->value("name", ""), c_OfferReach);
     }
 
     const json* Nearest(const std::function<bool(const json&)>& _Fits, const glm::vec3& _To) const

@@ -23,9 +23,10 @@ struct Memory
     bool m_DeskBought = false; // this desk visit bought its upgrade: close the desk
     bool m_DeskWasOpen = false;
     int m_DeskVisits = 0;
-    double m_LastOffer = -1e9;   // game time of the last rewarded offer taken
-    int m_Carried = 0;           // everything carried, at m_CarriedSince
-    double m_CarriedSince = 0.0; // game time the carried total last changed
+    double m_LastOffer = -1e9;    // game time of the last rewarded offer taken (or given up)
+    double m_OfferArrived = -1.0; // game time the player came to stand on an offer
+    int m_Carried = 0;            // everything carried, at m_CarriedSince
+    double m_CarriedSince = 0.0;  // game time the carried total last changed
 };
 
 // Answers whether the astronaut can walk from one point to another (the navigation mesh).
