@@ -54,6 +54,7 @@ std::vector<Engine::ScriptEvent> Actor::Act(const Intention& _Intention, const g
                                             glm::vec2 _Screen, uint64_t _Frame)
 {
     using Action = Engine::ScriptEvent::Action;
+    m_ClickDeferred = false;
     switch (_Intention.m_Act)
     {
     case Intention::Act::Wait:
@@ -61,7 +62,10 @@ std::vector<Engine::ScriptEvent> Actor::Act(const Intention& _Intention, const g
     case Intention::Act::Click:
     {
         if (m_Down)
+        {
+            m_ClickDeferred = true;
             return Release();
+        }
         if (_Intention.m_Button == m_LastButton && _Frame < m_LastClick + c_ClickAgainAfter)
             return {};
         m_LastButton = _Intention.m_Button;

@@ -23,6 +23,8 @@ public:
     // Lets go of the joystick if held.
     std::vector<Engine::ScriptEvent> Release();
 
+    // The last press waits for the thumb to leave the joystick first: it comes at the next Act.
+    bool IsClickDeferred() const { return m_ClickDeferred; }
     // Why the last walk may not get there ("" while its path reaches the target).
     const std::string& GetPathTrouble() const { return m_PathTrouble; }
 
@@ -38,6 +40,7 @@ private:
     glm::vec3 NextCorner(const glm::vec3& _From, const glm::vec3& _To);
 
     bool m_Down = false;
+    bool m_ClickDeferred = false;
     std::string m_LastButton;
     uint64_t m_LastClick = 0;
     std::string m_PathTrouble;

@@ -155,7 +155,9 @@ std::vector<Engine::ScriptEvent> AutoPlayer::Look()
     const json state = Engine::DumpState();
     const double now = state.value("time", 0.0);
     NoteGoal(state);
-    m_Intention = Plan(state, m_Memory, OnTheGround);
+    // A press put off while the thumb left the joystick is made now: the planner counted it done.
+    if (!m_Actor.IsClickDeferred())
+        m_Intention = Plan(state, m_Memory, OnTheGround);
     const glm::vec3 at = PlayerPosition(state);
     std::vector<Engine::ScriptEvent> events =
         m_Actor.Act(m_Intention, at, Engine::Input::GetScreenSize(), state.value("frame", uint64_t(0)));

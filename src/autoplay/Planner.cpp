@@ -17,8 +17,7 @@ constexpr float c_Far = std::numeric_limits<float>::max();
 // of them, more life longer ones.
 constexpr std::array<const char*, 4> c_Upgrades = {"Speed", "Stacking", "Life", "Grinding"};
 // Popups in the way of play, by the button that sends them away.
-constexpr std::array<const char*, 4> c_Dismiss = {"AdCloseButton", "PackIgnoreButton", "LaterButton",
-                                                  "SurveyCloseButton"};
+constexpr std::array<const char*, 3> c_Dismiss = {"PackIgnoreButton", "LaterButton", "SurveyCloseButton"};
 // Where to stand to shoot an enemy: inside the gun's range, not on top of it.
 constexpr float c_FightDistance = 4.f;
 // An offer this near is worth the detour; standing this near it is standing on it, and its button
@@ -26,6 +25,8 @@ constexpr float c_FightDistance = 4.f;
 constexpr float c_OfferNear = 5.f;
 constexpr float c_OfferReach = 0.3f;
 constexpr double c_OfferPatience = 2.0;
+// A card showing this soon (game seconds) after a video was asked for is that video.
+constexpr double c_VideoAsked = 1.0;
 // Where to stand to grind a node: against it, on the side the astronaut comes from.
 constexpr float c_GrindDistance = 0.8f;
 
@@ -114,6 +115,8 @@ public:
         if (const json& desk = m_State.value("desk", json()); desk.is_object() && desk.value("open", false))
             return AtDesk();
         m_Memory.m_DeskWasOpen = false;
+        if (Shown("AdCloseButton"))
+            return Advert();
         for (const char* button : c_Dismiss)
             if (Shown(button))
                 return Press(button, "dismiss");
@@ -140,9 +143,20 @@ private:
         }
     }
 
+    // A video asked for plays on (game time stands still behind its card) and rewards at its end, while
+    // closing it loses the reward; any other advert card is closed as soon as it lets itself be.
+    Intention Advert() const
+    {
+        if (m_Time - m_Memory.m_LastVideo < c_VideoAsked)
+            return Wait("advert");
+        return Press("AdCloseButton", "dismiss");
+    }
+
     // One purchase a visit, the most helpful one offered; then the desk is closed.
     Intention AtDesk()
     {
+        if (Shown("AdCloseButton"))
+            return Advert();
         if (!m_Memory.m_DeskWasOpen)
         {
             m_Memory.m_DeskWasOpen = true;
@@ -154,6 +168,7 @@ private:
                 if (Shown(std::string("Buy") + key))
                 {
                     m_Memory.m_DeskBought = true;
+                    m_Memory.m_LastVideo = m_Time; // without the money, a video buys it
                     return Press(std::string("Buy") + key, "upgrade");
                 }
         for (const char* close : {"UpgradeCloseButton", "ShopCloseButton"})
@@ -208,7 +223,7 @@ private:
             return std::nullopt;
         if (Shown("OfferButton"))
         {
-            m_Memory.m_LastOffer = m_Time;
+            m_Memory.m_LastOffer = m_Memory.m_LastVideo = m_Time;
             return Press("OfferButton", "offer");
         }
         const json* spot =

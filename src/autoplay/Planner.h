@@ -25,6 +25,7 @@ struct Memory
     int m_DeskVisits = 0;
     double m_LastOffer = -1e9;    // game time of the last rewarded offer taken (or given up)
     double m_OfferArrived = -1.0; // game time the player came to stand on an offer
+    double m_LastVideo = -1e9;    // game time a rewarded video was last asked for
     int m_Carried = 0;            // everything carried, at m_CarriedSince
     double m_CarriedSince = 0.0;  // game time the carried total last changed
 };

@@ -125,6 +125,8 @@ TEST(PlannerTest, ChoosesFromWhatTheScreenShows)
          {6.f, 0.f, 0.f}},
         {"a popup in the way is sent away", R"({"buttons": {"LaterButton": [0.5, 0.6]}})",
          Intention::Act::Click, "dismiss", "LaterButton"},
+        {"an advert card nobody asked for is closed", R"({"buttons": {"AdCloseButton": [0.9, 0.1]}})",
+         Intention::Act::Click, "dismiss", "AdCloseButton"},
         {"dead: hands off until the respawn", R"({"player": {"state": "DIE"}})", Intention::Act::Wait,
          "respawn", ""},
         {"every goal reached", R"({"goal": {"step": null, "kind": null, "index": 3, "target": null}})",
@@ -173,6 +175,13 @@ TEST(PlannerTest, RemembersBetweenChoices)
     full.m_DeskVisits = 1;
     EXPECT_EQ(Plan(Dump(R"({"stack": {"Stone": 2}, "time": 10.0})"), full, everywhere).m_State, "harvest");
     EXPECT_EQ(Plan(Dump(R"({"stack": {"Stone": 2}, "time": 17.0})"), full, everywhere).m_State, "pay");
+
+    // A video asked for is watched to its end: its card stands still in game time.
+    Memory video;
+    video.m_DeskVisits = 1;
+    EXPECT_EQ(Plan(Dump(R"({"buttons": {"OfferButton": [0.5, 0.6]}})"), video, everywhere).m_State, "offer");
+    EXPECT_EQ(Plan(Dump(R"({"buttons": {"AdCloseButton": [0.9, 0.1]}})"), video, everywhere).m_State,
+              "advert");
 
     // Early on, after two goals, one visit to the desk.
     Memory early;
