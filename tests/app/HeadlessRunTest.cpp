@@ -116,7 +116,8 @@ TEST(HeadlessRunTest, BadOptionAndBrokenContentStopWithAMessage)
         ProgramResult bad = RunProgram(args);
         EXPECT_EQ(bad.status, 2) << args;
         EXPECT_NE(bad.output.find("usage: airlands"), std::string::npos) << args;
-        EXPECT_NE(bad.output.find("[--control] [--level N] [--autoplay] [--help]"), std::string::npos) << bad.output;
+        EXPECT_NE(bad.output.find("[--control] [--level N] [--autoplay] [--help]"), std::string::npos)
+            << bad.output;
     }
 
     // A game manager that makes the level, then one file of the case broken.
