@@ -1,4 +1,5 @@
 // airlands: parses the command line and runs the game.
+#include "autoplay/Autoplay.h"
 #include "game/GameManager.h"
 #include "platform/app/AppConfig.h"
 #include "platform/app/Application.h"
@@ -10,12 +11,12 @@ int main(int _Argc, char** _Argv)
     Engine::AppConfig& config = Engine::GetAppConfig();
     config.windowTitle = "Airlands";
     config.firstScene = "Game";
-    config.extraOptions = {GameManager::LevelOption()};
+    config.extraOptions = {GameManager::LevelOption(), Autoplay::Option()};
 
     std::vector<std::string> args(_Argv + 1, _Argv + _Argc);
     std::string error;
     std::optional<Engine::CommandLine> options = Engine::ParseCommandLine(args, error, config.extraOptions);
-    if (!options)
+    if (!options || !Autoplay::Install(*options, error))
     {
         std::fprintf(stderr, "airlands: %s\n%s", error.c_str(), Engine::Usage(config.extraOptions).c_str());
         return 2;

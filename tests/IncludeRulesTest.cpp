@@ -16,9 +16,9 @@
 namespace
 {
 // Bottom to top: each folder may include the ones before it. Keep in step with README's layout table.
-constexpr std::array<std::string_view, 16> c_GameLayers = {
-    "frame",  "services", "camera", "economy", "oxygen", "revival", "upgrades", "production",
-    "combat", "bonus",    "player", "workers", "goals",  "meta",    "ui",       "game"};
+constexpr std::array<std::string_view, 17> c_GameLayers = {
+    "frame", "services", "camera",  "economy", "oxygen", "revival", "upgrades", "production", "combat",
+    "bonus", "player",   "workers", "goals",   "meta",   "ui",      "game",     "autoplay"};
 
 int LayerOf(std::string_view _Folder)
 {

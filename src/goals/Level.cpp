@@ -5,6 +5,7 @@
 #include "frame/FSMManager.h"
 #include "goals/GoalLinks.h"
 #include "goals/GoalStep.h"
+#include "goals/ShownGoalStep.h"
 #include "platform/app/StateDump.h"
 #include "platform/content/Reflect.h"
 #include "platform/content/Registry.h"
@@ -154,7 +155,10 @@ REGISTER_STATE_SECTION(goal,
                                _Dump["goal"] = nullptr;
                                return;
                            }
-                           const GoalStep* step = level->GetGoalStep();
+                           GoalStep* step = level->GetGoalStep();
+                           auto* shown = dynamic_cast<ShownGoalStep*>(step);
+                           const Engine::GameObject* target = shown ? shown->GetTarget() : nullptr;
+                           const glm::vec3 at = target ? target->GetPosition() : glm::vec3(0.f);
                            _Dump["goal"] = {
                                {"step", step ? nlohmann::json(step->GetGameObject()->GetName()) : nullptr},
                                {"kind", step ? nlohmann::json(step->GetKindName()) : nullptr},
@@ -162,5 +166,6 @@ REGISTER_STATE_SECTION(goal,
                                {"index", level->GetGoalIndex()},
                                {"count", level->m_GoalSteps.size()},
                                {"done", level->GetReachedCount()},
-                               {"progress", level->GetProgression()}};
+                               {"progress", level->GetProgression()},
+                               {"target", target ? nlohmann::json{at.x, at.y, at.z} : nlohmann::json()}};
                        });

@@ -35,6 +35,8 @@ public:
     // The pan from the astronaut to the target (no start delay on a replay) and back.
     void PlayCamera(bool _ReplayPanCam);
     Engine::GameObject* GetGoalArrow() const { return m_GoalArrow.Get(); }
+    // Where the step points (its arrow's target); null when it points nowhere.
+    virtual Engine::GameObject* GetTarget() { return nullptr; }
 
     void Reflect(Engine::Reflector& _R) override;
 
@@ -45,7 +47,6 @@ protected:
     virtual bool IsTaskDone() = 0;
     // Subscribes the completion handlers; they call Complete.
     virtual void Watch(Engine::Subscriptions& _Watch) = 0;
-    virtual Engine::GameObject* GetTarget() { return nullptr; }
     virtual glm::vec3 GetArrowOffset() const { return glm::vec3(0.f); }
     virtual bool PlaysPan() const { return true; }
     // The numbers for the "%v" marks, in order, and the icon for "%i".

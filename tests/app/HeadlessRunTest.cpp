@@ -1,6 +1,8 @@
 #include "TempDir.h"
 #include "app/RunProgram.h"
 
+#include "autoplay/Autoplay.h"
+
 #include "game/GameManager.h"
 #include "platform/app/CommandLine.h"
 #include "platform/save/DateText.h"
@@ -42,8 +44,9 @@ TEST(CommandLineTest, RejectsBadValuesWithOneLine)
         {{"--level", "2.5"}, "--level needs a whole number from 1 to 1000000, not \"2.5\""},
         {{"--level", "1000001"}, "--level needs a whole number from 1 to 1000000, not \"1000001\""},
         {{"--level", "99999999999999999999999"}, "--level needs a whole number from 1 to 1000000"},
+        {{"--autoplay", "3"}, "unknown option \"3\""},
     };
-    const std::vector<ExtraOption> extra = {GameManager::LevelOption()};
+    const std::vector<ExtraOption> extra = {GameManager::LevelOption(), Autoplay::Option()};
     for (const Case& c : cases)
     {
         std::string error;
@@ -52,10 +55,12 @@ TEST(CommandLineTest, RejectsBadValuesWithOneLine)
     }
     std::string error;
     auto line = ParseCommandLine({"--headless", "--frames", "5", "--dt", "0.02", "--seed", "9", "--log-level",
-                                  "error", "--level", "1000000", "--control"},
+                                  "error", "--level", "1000000", "--control", "--autoplay"},
                                  error, extra);
     ASSERT_TRUE(line) << error;
     EXPECT_EQ(line->extra.at("--level"), 1000000u);
+    EXPECT_EQ(line->extra.at("--autoplay"), 1u);
+    EXPECT_NE(Usage(extra).find("[--level N] [--autoplay] [--help]"), std::string::npos) << Usage(extra);
     EXPECT_TRUE(line->control);
     EXPECT_TRUE(line->headless);
     EXPECT_EQ(*line->frames, 5u);
@@ -111,7 +116,8 @@ TEST(HeadlessRunTest, BadOptionAndBrokenContentStopWithAMessage)
         ProgramResult bad = RunProgram(args);
         EXPECT_EQ(bad.status, 2) << args;
         EXPECT_NE(bad.output.find("usage: airlands"), std::string::npos) << args;
-        EXPECT_NE(bad.output.find("[--control] [--level N] [--help]"), std::string::npos) << bad.output;
+        EXPECT_NE(bad.output.find("[--control] [--level N] [--autoplay] [--help]"), std::string::npos)
+            << bad.output;
     }
 
     // A game manager that makes the level, then one file of the case broken.

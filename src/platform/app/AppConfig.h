@@ -1,12 +1,15 @@
 // What the running application is and where it keeps its files: main names the window, the first
-// scene and the program's own options, the application sets the folders, the mode and those
-// options' values from the command line.
+// scene, the program's own options and its own player, the application sets the folders, the mode
+// and those options' values from the command line.
 #pragma once
 
 #include "platform/app/CommandLine.h"
+#include "platform/app/InputDriver.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,8 @@ struct AppConfig
     bool headless = false;
     std::vector<ExtraOption> extraOptions;       // declared before the command line is parsed
     std::map<std::string, uint64_t> extraValues; // those given, by name
+    // Makes the player inside the program, when it plays by itself; called once the first scene loaded.
+    std::function<std::unique_ptr<InputDriver>()> makeInputDriver;
 };
 
 AppConfig& GetAppConfig();

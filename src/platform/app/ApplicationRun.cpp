@@ -237,6 +237,8 @@ struct ApplicationRun::State
     std::optional<int> failed; // the exit status once setting up or a frame went wrong
     bool over = false;
     std::optional<InputScript> script;
+    std::unique_ptr<InputDriver> driver; // the player inside the program, when it plays by itself
+    int driverStatus = 0;                // its exit status once it gave up
     AdPause adPause;
     // Torn down in reverse: the renderer lives in the window's context and goes before it.
     std::unique_ptr<Window> window;
@@ -289,7 +291,7 @@ ApplicationRun::ApplicationRun(const CommandLine& _Options, FramePacing _Pacing)
     std::string error;
     if (!_Options.inputScript.empty())
         s.script = LoadInputScript(_Options.inputScript, error);
-    else if (_Options.control)
+    else if (_Options.control || GetAppConfig().makeInputDriver)
         s.script.emplace(std::vector<ScriptEvent>(), FindButtonOnScreen);
     if ((!_Options.inputScript.empty() && !s.script) ||
         !CheckOutputFolder("--dump-state", _Options.dumpState, error) ||
@@ -338,6 +340,8 @@ ApplicationRun::ApplicationRun(const CommandLine& _Options, FramePacing _Pacing)
     {
         UI::Sprites::LoadContentSets();
         s.scene->LoadScene(GetAppConfig().firstScene);
+        if (GetAppConfig().makeInputDriver)
+            s.driver = GetAppConfig().makeInputDriver();
     }
     catch (const ContentError& _E)
     {
@@ -370,6 +374,16 @@ bool ApplicationRun::Frame()
         {
             s.over = true;
             return false;
+        }
+        if (s.driver && s.script)
+        {
+            for (ScriptEvent& e : s.driver->NextInput())
+                s.script->Add(std::move(e));
+            if ((s.driverStatus = s.driver->GetExitStatus()) != 0)
+            {
+                s.over = true;
+                return false;
+            }
         }
         // Real time: a script can still close an advert card while game time stands behind it.
         if (s.script)
@@ -419,6 +433,8 @@ bool ApplicationRun::DeliverWindowEvents()
 
 void ApplicationRun::QueueInput(ScriptEvent _Event)
 {
+    if (m_State->driver)
+        m_State->driver->Stop();
     if (m_State->script)
         m_State->script->Add(std::move(_Event));
 }
@@ -432,7 +448,7 @@ int ApplicationRun::Finish()
     s.scene->SendApplicationQuit();
     bool dumpFailed = !s.options.dumpState.empty() && !WriteStateDump(s.options.dumpState);
     SetAudioDevice(nullptr);
-    s.failed = s.screenshotFailed || dumpFailed ? 1 : 0;
+    s.failed = s.driverStatus != 0 ? s.driverStatus : s.screenshotFailed || dumpFailed ? 1 : 0;
     return *s.failed;
 }
 

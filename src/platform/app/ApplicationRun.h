@@ -32,7 +32,8 @@ public:
     // (for moments when no frame will come soon, such as a page being hidden).
     // Returns false once the run is over (the window asked to close, a quit request, an error).
     bool DeliverWindowEvents();
-    // Queues input for the coming frames, as an input script line would (runs with --control).
+    // Queues input for the coming frames, as an input script line would (runs with --control); the
+    // player inside the program, if any, stops: the caller plays from now on.
     void QueueInput(ScriptEvent _Event);
     // Runs the quit handlers (the saves are stored) and returns the exit status. Call once.
     int Finish();

@@ -18,7 +18,7 @@ std::string Usage(const std::vector<ExtraOption>& _Extra)
         " [--log-level info|warning|error] [--screenshot FILE] [--input-script FILE]\n"
         "                [--dump-state FILE] [--control]";
     for (const ExtraOption& option : _Extra)
-        usage += " [" + option.name + " N]";
+        usage += " [" + option.name + (option.flag ? "]" : " N]");
     return usage + " [--help]\n";
 }
 
@@ -74,7 +74,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& _Arg
         std::string text;
         auto extra = std::find_if(_Extra.begin(), _Extra.end(),
                                   [&](const ExtraOption& _Option) { return _Option.name == arg; });
-        if (extra != _Extra.end())
+        if (extra != _Extra.end() && extra->flag)
+            line.extra[arg] = 1;
+        else if (extra != _Extra.end())
         {
             uint64_t n = 0;
             if (!value(text))

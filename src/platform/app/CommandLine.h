@@ -18,11 +18,13 @@
 namespace Engine
 {
 
-// An option the program declares beside the engine's own: "NAME N", N a whole number from 1 to max.
+// An option the program declares beside the engine's own: "NAME N", N a whole number from 1 to max,
+// or a flag "NAME" without a value (given, it reads 1).
 struct ExtraOption
 {
     std::string name; // "--name"
     uint64_t max = 1;
+    bool flag = false;
 };
 
 struct CommandLine
