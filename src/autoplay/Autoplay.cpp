@@ -44,16 +44,16 @@ glm::vec3 PlayerPosition(const json& _State)
 std::string Progress(const json& _State, const Intention& _Intention)
 {
     const json goal = _State.value("goal", json());
-    std::string text = _State.value("phase", "") + "|" + goal.dump() + "|" +
+    std::string text = Text(_State, "phase") + "|" + goal.dump() + "|" +
                        _State.value("stack", json()).dump() + "|" + _State.value("desk", json()).dump() +
                        "|" + _State.value("views", json()).dump();
     int lacking = 0, ground = 0;
     for (const json& object : Field(_State, "objects"))
     {
-        if (object.value("kind", "") == "NeedCurrency")
+        if (Text(object, "kind") == "NeedCurrency")
             for (const auto& [currency, amount] : Field(object, "missing").items())
                 lacking += amount.is_number() ? amount.get<int>() : 0;
-        if (object.value("kind", "") == "GrindCurrency")
+        if (Text(object, "kind") == "GrindCurrency")
             ground += object.value("hits", 0) + 100 * object.value("step", 0);
     }
     text += "|" + std::to_string(lacking) + "|" + std::to_string(ground);
@@ -134,8 +134,7 @@ void AutoPlayer::NoteGoal(const json& _State)
 {
     const double now = _State.value("time", 0.0);
     const json goal = _State.value("goal", json());
-    const std::string step =
-        goal.is_object() && goal.value("step", json()).is_string() ? goal.value("step", "") : "";
+    const std::string step = Text(goal, "step");
     if (step != m_GoalStep)
     {
         if (!m_GoalStep.empty())
@@ -145,7 +144,7 @@ void AutoPlayer::NoteGoal(const json& _State)
         m_GoalStep = step;
         m_GoalSince = now;
     }
-    const bool dead = Field(_State, "player").value("state", "") == "DIE";
+    const bool dead = Text(Field(_State, "player"), "state") == "DIE";
     m_Deaths += dead && !m_Dead;
     m_Dead = dead;
 }

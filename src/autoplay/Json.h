@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+
 namespace Autoplay
 {
 
@@ -14,6 +16,15 @@ inline const nlohmann::json& Field(const nlohmann::json& _Object, const char* _K
         return empty;
     const auto it = _Object.find(_Key);
     return it == _Object.end() || it->is_null() ? empty : *it;
+}
+
+// The text _Key of _Object; empty when it is missing or not text (a null owner, a step between goals).
+inline std::string Text(const nlohmann::json& _Object, const char* _Key)
+{
+    if (!_Object.is_object())
+        return {};
+    const auto it = _Object.find(_Key);
+    return it != _Object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 } // namespace Autoplay

@@ -23,6 +23,7 @@ constexpr float c_FightDistance = 4.f;
 // An offer this near is worth the detour; standing this near it is standing on it, and its button
 // shows within this many seconds.
 constexpr float c_OfferNear = 5.f;
+constexpr float c_MachineReach = 3.f; // near enough to a machine to use its panel
 constexpr float c_OfferReach = 0.3f;
 constexpr double c_OfferPatience = 2.0;
 // A card showing this soon (game seconds) after a video was asked for is that video.
@@ -93,7 +94,7 @@ public:
     {
         const json& player = Field(_State, "player");
         m_Position = Vec(player.value("position", json()));
-        m_PlayerState = player.value("state", "");
+        m_PlayerState = Text(player, "state");
         const float base = player.value("lifeBase", 1.f);
         m_Life = base > 0.f ? player.value("life", base) / base : 1.f;
         for (const auto& [currency, amount] : Field(_State, "stack").items())
@@ -102,7 +103,7 @@ public:
 
     Intention Next()
     {
-        const std::string phase = m_State.value("phase", "");
+        const std::string phase = Text(m_State, "phase");
         if (phase == "MAIN_MENU")
             return Shown("PlayButton") ? Press("PlayButton", "play") : Wait("play");
         if (phase == "META_VIEW")
@@ -152,7 +153,8 @@ private:
         return Press("AdCloseButton", "dismiss");
     }
 
-    // One purchase a visit, the most helpful one offered; then the desk is closed.
+    // One purchase a visit, the most helpful one offered, after selling everything when the goal asks
+    // for it; then the desk is closed.
     Intention AtDesk()
     {
         if (Shown("AdCloseButton"))
@@ -161,7 +163,15 @@ private:
         {
             m_Memory.m_DeskWasOpen = true;
             m_Memory.m_DeskBought = false;
+            m_Memory.m_DeskSold = false;
             ++m_Memory.m_DeskVisits;
+        }
+        if (!m_Memory.m_DeskSold && Is(Field(m_State, "goal"), "kind", "SellResources"))
+        {
+            if (!Shown("SellEverythingButton"))
+                return Shown("ShopTabButton") ? Press("ShopTabButton", "sell") : Wait("desk");
+            m_Memory.m_DeskSold = true;
+            return Press("SellEverythingButton", "sell");
         }
         if (!m_Memory.m_DeskBought)
             for (const char* key : c_Upgrades)
@@ -228,7 +238,7 @@ private:
         }
         const json* spot =
             Nearest([&](const json& _O)
-                    { return _O.value("kind", "").starts_with("RVSpot") && _O.value("available", false); },
+                    { return Text(_O, "kind").starts_with("RVSpot") && _O.value("available", false); },
                     m_Position);
         if (!spot)
             return std::nullopt;
@@ -246,7 +256,7 @@ private:
                 return std::nullopt;
             }
         }
-        return Go(at, "offer", spot->value("name", ""), c_OfferReach);
+        return Go(at, "offer", Text(*spot, "name"), c_OfferReach);
     }
 
     const json* Nearest(const std::function<bool(const json&)>& _Fits, const glm::vec3& _To) const
@@ -275,7 +285,7 @@ private:
                 return Wait("done");
             return Wait("goal");
         }
-        const std::string kind = goal.value("kind", ""), step = goal.value("step", "");
+        const std::string kind = Text(goal, "kind"), step = Text(goal, "step");
         const json target = goal.value("target", json());
         if (!goal.value("started", false))
             return GrowAir(step);
@@ -294,19 +304,26 @@ private:
         if (target.is_null())
             return GrowAir(step);
         const glm::vec3 at = Vec(target);
+        if (kind == "UpgradeExtractor")
+        {
+            // Its panel's button pays the price when carried, else plays a video that gives it.
+            if (Flat(m_Position, at) > c_MachineReach || !Shown("MachineUpgradeButton"))
+                return Go(at, "goal", step, 1.f);
+            m_Memory.m_LastVideo = m_Time;
+            return Press("MachineUpgradeButton", "upgrade");
+        }
         if (kind.find("Collect") != std::string::npos)
         {
             // The goal names no currency: the thing it points at gives it.
             const json* source = Nearest([](const json& _O) { return _O.contains("currency"); }, at);
             if (!source)
                 return Go(at, "goal", step);
-            return Harvest(source->value("currency", ""), step);
+            return Harvest(Text(*source, "currency"), step);
         }
         // The need of the object pointed at, else the nearest one taking payment around it.
         const json* pointed = Nearest([](const json& _O) { return !Is(_O, "kind", "NeedCurrency"); }, at);
-        const std::string owner = pointed && Flat(Vec(pointed->value("position", json())), at) < 0.1f
-                                      ? pointed->value("name", "")
-                                      : "";
+        const std::string owner =
+            pointed && Flat(Vec(pointed->value("position", json())), at) < 0.1f ? Text(*pointed, "name") : "";
         const json* need = Nearest(
             [&](const json& _O)
             {
@@ -334,8 +351,8 @@ private:
             {
                 if (!Is(_O, "kind", "NeedCurrency") || !_O.value("enabled", false))
                     return false;
-                const json* owner = Nearest(
-                    [&](const json& _B) { return Is(_B, "name", _O.value("owner", "")); }, m_Position);
+                const json* owner =
+                    Nearest([&](const json& _B) { return Is(_B, "name", Text(_O, "owner")); }, m_Position);
                 return owner && Is(*owner, "kind", "BubbleSpot");
             },
             m_Position);
@@ -348,7 +365,7 @@ private:
             Nearest([](const json& _O) { return Is(_O, "kind", "Desk_Character"); }, m_Position);
         if (!desk)
             return Wait("desk");
-        return Go(Vec(desk->value("spot", json())), "desk", desk->value("name", ""), 0.5f);
+        return Go(Vec(desk->value("spot", json())), "desk", Text(*desk, "name"), 0.5f);
     }
 
     Intention Fight(const glm::vec3& _Near, const std::string& _Step)
@@ -361,7 +378,7 @@ private:
         const float d = Flat(at, m_Position);
         const glm::vec3 stand =
             d > c_FightDistance ? at + (m_Position - at) * (c_FightDistance / d) : m_Position;
-        return Go(stand, "fight", enemy->value("name", ""), 0.5f);
+        return Go(stand, "fight", Text(*enemy, "name"), 0.5f);
     }
 
     // Pays what the need lacks when it carries some (or the bag is full), else fetches it.
@@ -369,7 +386,7 @@ private:
     {
         const json& stack = Field(m_State, "stack");
         const glm::vec3 zone = Vec(_Need.value("position", json()));
-        const std::string owner = _Need.value("owner", "");
+        const std::string owner = Text(_Need, "owner");
         const bool full = m_CarriedTotal > 0 && m_Time - m_Memory.m_CarriedSince > c_FullBagAfter;
         std::string lacking;
         for (const auto& [currency, missing] : Field(_Need, "missing").items())
@@ -403,7 +420,7 @@ private:
             {
                 if (!Is(_O, "currency", _Currency) || !Reach(Vec(_O.value("position", json()))))
                     return false;
-                const std::string kind = _O.value("kind", "");
+                const std::string kind = Text(_O, "kind");
                 return (kind == "Currency") || (kind == "CurrencyZone_Pickable" && Int(_O, "pieces") > 0) ||
                        (kind == "GrindCurrency" && _O.value("grindable", false));
             },
@@ -422,17 +439,17 @@ private:
                         { return Is(_O, "kind", "GrindCurrency") && Is(_O, "currency", _Currency); },
                         m_Position);
             if (node && Flat(Vec(node->value("position", json())), m_Position) < 2.f)
-                return Go(m_Position, "harvest", node->value("name", ""));
+                return Go(m_Position, "harvest", Text(*node, "name"));
         }
         if (!source)
             return Wait("harvest", "no " + _Currency + " for " + _For);
         const glm::vec3 at = Vec(source->value("position", json()));
         if (!Is(*source, "kind", "GrindCurrency"))
-            return Go(at, "pickup", source->value("name", ""));
+            return Go(at, "pickup", Text(*source, "name"));
         const float d = Flat(at, m_Position);
         const glm::vec3 stand =
             d > c_GrindDistance ? at + (m_Position - at) * (c_GrindDistance / d) : m_Position;
-        return Go(stand, "harvest", source->value("name", ""), 0.35f);
+        return Go(stand, "harvest", Text(*source, "name"), 0.35f);
     }
 
     const json& m_State;

@@ -21,6 +21,7 @@ struct Memory
 {
     bool m_Breathing = false;  // on the way back to the air, until the suit is full again
     bool m_DeskBought = false; // this desk visit bought its upgrade: close the desk
+    bool m_DeskSold = false;   // this desk visit sold what was carried
     bool m_DeskWasOpen = false;
     int m_DeskVisits = 0;
     double m_LastOffer = -1e9;    // game time of the last rewarded offer taken (or given up)

@@ -1,6 +1,7 @@
 // What the goal steps ask of the systems built above them: the goal view (GoalView) shows the running
 // step's text and offers the replay of its camera pan, the in-game HUD (ProgressionView) shows the
-// level's progress and the tutorial arrows on its buttons, the game manager tells the play time and
+// level's progress and the tutorial arrows on its buttons, the desk screen (DeskView) points at what
+// to buy or sell, the game manager tells the play time and
 // the tracker hears the tutorial and mission events. The steps and the level find them in the scene
 // and never include them; without one, that part is skipped.
 #pragma once
@@ -8,6 +9,8 @@
 #include "platform/core/Event.h"
 
 #include <string>
+
+class UpgradeData;
 
 // The goal text of the running step and its replay button.
 class IGoalView
@@ -40,4 +43,15 @@ public:
     virtual void PlayProgressBar(float _FromValue, float _ToValue) = 0;
     virtual void EnableDeskArrow(bool _Enable) = 0;
     virtual void EnableZoomArrow(bool _Enable) = 0;
+};
+
+// The desk screen's tutorial arrows.
+class IGoalDeskView
+{
+public:
+    virtual ~IGoalDeskView() = default;
+    // Over the button of _UpgradeData.
+    virtual void EnableUpgradeArrow(bool _Enabled, const UpgradeData* _UpgradeData) = 0;
+    // Over the shop's sell button.
+    virtual void EnableSellArrow(bool _Enabled) = 0;
 };

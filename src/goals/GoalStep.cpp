@@ -251,6 +251,11 @@ IGoalHud* GoalStep::GetGoalHud()
     return Lookup(m_GoalHud);
 }
 
+IGoalDeskView* GoalStep::GetGoalDeskView()
+{
+    return Lookup(m_DeskView);
+}
+
 Player* GoalStep::GetPlayer()
 {
     if (!m_Player)

@@ -26,6 +26,7 @@ namespace CustomPackages
 class VisualJoystick;
 }
 class GoalCondition;
+class IGoalDeskView;
 class IGoalHud;
 class TrackerManager;
 class IGoalView;
@@ -51,6 +52,8 @@ public:
     bool IsStarted() const { return m_IsStarted; }
     // The kind's name without "GoalStep_" ("CollectCurrency"), for the state dump.
     std::string GetKindName() const;
+    // The place the step sends the player to now; null for a step about no place.
+    virtual Engine::GameObject* GetTarget() { return nullptr; }
 
     // Shows the player a place: a one-way camera pan from _OriginTr to _TargetTr, then _OnEnded.
     void PlayPanCamera(Engine::GameObject* _OriginTr, Engine::GameObject* _TargetTr, float _StartDelay,
@@ -73,6 +76,7 @@ protected:
 
     IGoalView* GetGoalView();
     IGoalHud* GetGoalHud();
+    IGoalDeskView* GetGoalDeskView();
     MainCamera* GetMainCamera() const;
     SaveManager* GetSaveManager() const;
     Player* GetPlayer();
@@ -106,6 +110,7 @@ private:
     Engine::Ref<MainCamera> m_MainCamera;
     Engine::Ref<IGoalView> m_GoalView;
     Engine::Ref<IGoalHud> m_GoalHud;
+    Engine::Ref<IGoalDeskView> m_DeskView;
     Engine::Ref<SaveManager> m_SaveManager;
     Engine::Ref<TrackerManager> m_TrackerManager;
     Engine::Ref<ITrackedGame> m_PlayClock;

@@ -46,10 +46,14 @@ void GoalStep_SellResources::OnShown()
 {
     if (IGoalHud* hud = GetGoalHud())
         hud->EnableDeskArrow(true);
+    if (IGoalDeskView* desk = GetGoalDeskView())
+        desk->EnableSellArrow(true);
 }
 
 void GoalStep_SellResources::OnHidden()
 {
     if (IGoalHud* hud = GetGoalHud())
         hud->EnableDeskArrow(false);
+    if (IGoalDeskView* desk = GetGoalDeskView())
+        desk->EnableSellArrow(false);
 }

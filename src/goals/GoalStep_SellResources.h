@@ -1,6 +1,6 @@
 // GoalStep_SellResources: sell at the desk until the saved money reaches m_MoneyGoal. No arrow and
-// no pan: the HUD's desk button carries a tutorial arrow meanwhile. The money is read again from
-// the save on every change of what the astronaut carries.
+// no pan: the HUD's desk button and the desk screen's sell button carry tutorial arrows meanwhile. The money
+// is read again from the save on every change of what the astronaut carries.
 //
 //   {"type": "GoalStep_SellResources", "m_MoneyData": "Currencies/Money", "m_MoneyGoal": 50,
 //    "m_WordingFormat": "Sell at the desk%n%v/%v %i"}

@@ -1,5 +1,6 @@
 #include "goals/GoalStep_UpgradeCharacter.h"
 
+#include "goals/GoalLinks.h"
 #include "platform/content/Registry.h"
 #include "upgrades/DeskManager.h"
 #include "upgrades/UpgradeData.h"
@@ -20,4 +21,20 @@ void GoalStep_UpgradeCharacter::Watch(Engine::Subscriptions& _Watch)
 std::string GoalStep_UpgradeCharacter::GetWordingIcon() const
 {
     return m_UpgradeData ? m_UpgradeData->m_SaveKey : "";
+}
+
+void GoalStep_UpgradeCharacter::OnShown()
+{
+    if (DeskManager* desk = DeskManager::Instance(); desk && m_IsTuto)
+        desk->FilterUpgrade(m_UpgradeData);
+    if (IGoalDeskView* view = GetGoalDeskView())
+        view->EnableUpgradeArrow(true, m_UpgradeData);
+}
+
+void GoalStep_UpgradeCharacter::OnHidden()
+{
+    if (DeskManager* desk = DeskManager::Instance(); desk && m_IsTuto)
+        desk->InitUpgrades();
+    if (IGoalDeskView* view = GetGoalDeskView())
+        view->EnableUpgradeArrow(false, nullptr);
 }

@@ -1,15 +1,17 @@
 #include "goals/Level.h"
 
+#include "bonus/BonusLinks.h"
 #include "economy/CurrencyData.h"
 #include "economy/EconomyLinks.h"
+#include "economy/NeedCurrency.h"
 #include "frame/FSMManager.h"
 #include "goals/GoalLinks.h"
 #include "goals/GoalStep.h"
-#include "goals/ShownGoalStep.h"
 #include "platform/app/StateDump.h"
 #include "platform/content/Reflect.h"
 #include "platform/content/Registry.h"
 #include "platform/core/Scene.h"
+#include "revival/Revivable_Repairable.h"
 #include "workers/Revivable_Worker.h"
 
 #include <set>
@@ -46,6 +48,7 @@ std::string Level::Validate() const
 void Level::Awake()
 {
     CountWorkers();
+    RegisterCurrencyPacks();
     m_TrackingManager = FindObjectOfType<IProgressionTracker>();
     m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe([this](GamePhase, GamePhase _New)
                                                                    { OnGamePhaseChanged(_New); });
@@ -65,6 +68,20 @@ void Level::CountWorkers()
         m_LevelWorkers.emplace_back(worker);
         m_WorkerSubscriptions += worker->onRevived.Subscribe([this](bool, bool) { ++m_WorkerSavedCount; });
     }
+}
+
+// The rewarded currency packs give half of each sellable price of the spaceship.
+void Level::RegisterCurrencyPacks()
+{
+    ICurrencyPackPopup* popup = FindObjectOfType<ICurrencyPackPopup>();
+    GameObject* ship = m_SpaceShip.Get();
+    const Revivable_Repairable* repairable = ship ? ship->GetComponent<Revivable_Repairable>() : nullptr;
+    const NeedCurrency* need = repairable ? repairable->m_NeedCurrency.Get() : nullptr;
+    if (!popup || !need)
+        return;
+    for (const NeedCurrency::Need& price : need->m_Needs)
+        if (price.m_Data && price.m_Data->m_CanBeSold)
+            popup->RegisterResource(price.m_Data, price.m_Count / 2);
 }
 
 // --- Goals ---------------------------------------------------------------------------------------
@@ -156,16 +173,20 @@ REGISTER_STATE_SECTION(goal,
                                return;
                            }
                            GoalStep* step = level->GetGoalStep();
-                           auto* shown = dynamic_cast<ShownGoalStep*>(step);
-                           const Engine::GameObject* target = shown ? shown->GetTarget() : nullptr;
-                           const glm::vec3 at = target ? target->GetPosition() : glm::vec3(0.f);
+                           const GameObject* target = step ? step->GetTarget() : nullptr;
+                           nlohmann::json where = nullptr;
+                           if (target)
+                           {
+                               const glm::vec3 at = target->GetPosition();
+                               where = {at.x, at.y, at.z};
+                           }
                            _Dump["goal"] = {
                                {"step", step ? nlohmann::json(step->GetGameObject()->GetName()) : nullptr},
                                {"kind", step ? nlohmann::json(step->GetKindName()) : nullptr},
                                {"started", step && step->IsStarted()},
+                               {"target", where},
                                {"index", level->GetGoalIndex()},
                                {"count", level->m_GoalSteps.size()},
                                {"done", level->GetReachedCount()},
-                               {"progress", level->GetProgression()},
-                               {"target", target ? nlohmann::json{at.x, at.y, at.z} : nlohmann::json()}};
+                               {"progress", level->GetProgression()}};
                        });

@@ -5,7 +5,8 @@
 // reached begins (once its begin conditions hold), and each step that ends starts the next one in
 // the same call. Step names are save keys, so a level refuses two steps of one name. Every level of
 // every bubble spot is one progression step; the spots register their share on creation and unlock
-// one step per level inflated.
+// one step per level inflated. When it is made it gives the currency-pack popup half of each
+// sellable price of its spaceship.
 //
 //   {"type": "Level", "m_SpaceShip": "World/SpaceShip", "m_PlayerSpot": "PlayerSpot",
 //    "m_LevelCurrencies": ["Currencies/Stone"], "m_GoalSteps": ["Goals/CollectStone", "Goals/PayVein"]}
@@ -77,6 +78,7 @@ private:
     void OnGoalStepReached(GoalStep* _Step);
     IGoalHud* GetHud();
     void CountWorkers();
+    void RegisterCurrencyPacks();
 
     int m_StepCount = 0;
     int m_TotalStepCount = 0;

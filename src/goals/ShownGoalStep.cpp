@@ -30,12 +30,14 @@ void ShownGoalStep::Begin()
     RefreshWording();
     if (IGoalView* view = GetGoalView())
         view->ShowGoal();
-    GameObject* target = GetTarget();
-    if (target && m_GoalArrowPrefab)
-        m_GoalArrow =
-            Instantiate(m_GoalArrowPrefab, target->GetPosition() + GetArrowOffset(), glm::quat(1, 0, 0, 0));
-    if (target && m_FogClearZonePrefab)
-        CreateFogClearZone(m_FogClearZonePrefab, target->GetPosition(), m_FogClearZoneRadius,
+    const std::vector<GameObject*> targets = GetTargets();
+    if (m_GoalArrowPrefab)
+        for (GameObject* target : targets)
+            m_GoalArrows.push_back(
+                {target, Instantiate(m_GoalArrowPrefab, target->GetPosition() + GetArrowOffset(),
+                                     glm::quat(1, 0, 0, 0))});
+    if (targets.size() == 1 && m_FogClearZonePrefab)
+        CreateFogClearZone(m_FogClearZonePrefab, targets[0]->GetPosition(), m_FogClearZoneRadius,
                            m_FogClearZoneThickness);
     OnShown();
     PlayCamera(false);
@@ -48,9 +50,10 @@ void ShownGoalStep::End()
 {
     if (IGoalView* view = GetGoalView())
         view->HideGoal();
-    if (GameObject* arrow = m_GoalArrow.Get())
-        Destroy(arrow);
-    m_GoalArrow = nullptr;
+    for (const PointedTarget& pointed : m_GoalArrows)
+        if (GameObject* arrow = pointed.m_Arrow.Get())
+            Destroy(arrow);
+    m_GoalArrows.clear();
     OnHidden();
     m_Replay.Reset();
     m_Watch.Clear();
@@ -62,6 +65,38 @@ void ShownGoalStep::Complete()
 {
     if (IsStarted())
         End();
+}
+
+std::vector<GameObject*> ShownGoalStep::GetTargets()
+{
+    GameObject* target = GetTarget();
+    return target ? std::vector<GameObject*>{target} : std::vector<GameObject*>{};
+}
+
+GameObject* ShownGoalStep::GetFirstTarget()
+{
+    const std::vector<GameObject*> targets = GetTargets();
+    return targets.empty() ? nullptr : targets.front();
+}
+
+GameObject* ShownGoalStep::GetGoalArrow() const
+{
+    for (const PointedTarget& pointed : m_GoalArrows)
+        if (GameObject* arrow = pointed.m_Arrow.Get())
+            return arrow;
+    return nullptr;
+}
+
+void ShownGoalStep::RemoveArrow(const GameObject* _Target)
+{
+    for (auto it = m_GoalArrows.begin(); it != m_GoalArrows.end(); ++it)
+        if (it->m_Target.Get() == _Target)
+        {
+            if (GameObject* arrow = it->m_Arrow.Get())
+                Destroy(arrow);
+            m_GoalArrows.erase(it);
+            return;
+        }
 }
 
 void ShownGoalStep::RefreshWording()
@@ -81,17 +116,28 @@ void ShownGoalStep::RefreshWording()
 
 void ShownGoalStep::PlayCamera(bool _ReplayPanCam)
 {
-    GameObject* target = GetTarget();
-    if (!target || !PlaysPan() || !IsStarted())
+    if (!PlaysPan() || !IsStarted())
         return;
-    PlayPanCamera(GetPlayerObject(), target, _ReplayPanCam ? 0.f : m_PanStartDelay, m_PanEndDelay,
-                  m_PanDuration, [this] { OnPanCameraDone(); });
+    m_Tour.clear();
+    for (GameObject* target : GetTargets())
+        m_Tour.emplace_back(target);
+    if (!m_Tour.empty())
+        PanTour(GetPlayerObject(), 0, _ReplayPanCam ? 0.f : m_PanStartDelay);
 }
 
-void ShownGoalStep::OnPanCameraDone()
+void ShownGoalStep::PanTour(GameObject* _Origin, size_t _Stop, float _StartDelay)
 {
-    PlayPanCamera(GetTarget(), GetPlayerObject(), m_PanStartDelay, m_PanEndDelay, m_PanDuration,
-                  [this] { EndCamera(); });
+    const bool back = _Stop >= m_Tour.size();
+    // A stop gone meanwhile (an enemy shrunk away) is skipped by the camera.
+    PlayPanCamera(_Origin, back ? GetPlayerObject() : m_Tour[_Stop].Get(), _StartDelay, m_PanEndDelay,
+                  m_PanDuration,
+                  [this, back, _Stop]
+                  {
+                      if (back || _Stop >= m_Tour.size())
+                          EndCamera();
+                      else
+                          PanTour(m_Tour[_Stop].Get(), _Stop + 1, m_PanStartDelay);
+                  });
 }
 
 void ShownGoalStep::EndCamera()

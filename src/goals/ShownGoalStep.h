@@ -6,7 +6,9 @@
 //
 // A kind says what its task is (IsTaskDone, Watch), where it points (GetTarget: none, no arrow, no
 // zone and no pan), what its text is filled with (GetWordingValues, GetWordingIcon) and what extras
-// it adds (OnShown, OnHidden). Recurring authored fields:
+// it adds (OnShown, OnHidden). A kind about several places (GetTargets: enemies, workers) puts an
+// arrow over each and its pan tours them in order before it comes back; a zone opens only around a
+// single target. Recurring authored fields:
 //
 //   {"m_Wording": "Grind the rock%n%v/%v %i", "m_GoalArrowPrefab": "Goals/GoalArrow",
 //    "m_FogClearZonePrefab": "Oxygen/FogClearZone", "m_FogClearZoneRadius": 4,
@@ -32,11 +34,10 @@ public:
     float m_PanEndDelay = 0.5f;
     float m_PanDuration = 1.f;
 
-    // The pan from the astronaut to the target (no start delay on a replay) and back.
+    // The pan from the astronaut to each target in turn (no start delay on a replay) and back.
     void PlayCamera(bool _ReplayPanCam);
-    Engine::GameObject* GetGoalArrow() const { return m_GoalArrow.Get(); }
-    // Where the step points (its arrow's target); null when it points nowhere.
-    virtual Engine::GameObject* GetTarget() { return nullptr; }
+    // The arrow over the first target still pointed at; null when none is left.
+    Engine::GameObject* GetGoalArrow() const;
 
     void Reflect(Engine::Reflector& _R) override;
 
@@ -47,6 +48,10 @@ protected:
     virtual bool IsTaskDone() = 0;
     // Subscribes the completion handlers; they call Complete.
     virtual void Watch(Engine::Subscriptions& _Watch) = 0;
+    // The places pointed at: the one target by default.
+    virtual std::vector<Engine::GameObject*> GetTargets();
+    // The first of them; null when there is none.
+    Engine::GameObject* GetFirstTarget();
     virtual glm::vec3 GetArrowOffset() const { return glm::vec3(0.f); }
     virtual bool PlaysPan() const { return true; }
     // The numbers for the "%v" marks, in order, and the icon for "%i".
@@ -60,12 +65,21 @@ protected:
     void RefreshWording();
     // The watched thing happened.
     void Complete();
+    // Takes the arrow off _Target (one of GetTargets).
+    void RemoveArrow(const Engine::GameObject* _Target);
 
 private:
-    void OnPanCameraDone();
+    struct PointedTarget
+    {
+        Engine::Ref<Engine::GameObject> m_Target, m_Arrow;
+    };
+
+    // Pans from _Origin to stop _Stop of the tour; past the last stop, back to the astronaut.
+    void PanTour(Engine::GameObject* _Origin, size_t _Stop, float _StartDelay);
     void EndCamera();
 
-    Engine::Ref<Engine::GameObject> m_GoalArrow;
+    std::vector<PointedTarget> m_GoalArrows;
+    std::vector<Engine::Ref<Engine::GameObject>> m_Tour;
     Engine::Subscriptions m_Watch;
     Engine::Subscription m_Replay;
 };

@@ -12,6 +12,7 @@
 // currency that is not losable is paid for and gone, never paid for and kept.
 #pragma once
 
+#include "goals/GoalLinks.h"
 #include "platform/content/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
@@ -29,7 +30,7 @@ class ShopLine;
 class UpgradeButton;
 class UpgradeData;
 
-class DeskView : public View<DeskView>, public IDeskView, public IStackShop
+class DeskView : public View<DeskView>, public IDeskView, public IStackShop, public IGoalDeskView
 {
 public:
     enum class Tab
@@ -80,8 +81,8 @@ public:
     void SellEverything();
 
     // --- Goal steps -------------------------------------------------------------------------------
-    void EnableUpgradeArrow(bool _Enabled, const UpgradeData* _UpgradeData);
-    void EnableSellArrow(bool _Enabled);
+    void EnableUpgradeArrow(bool _Enabled, const UpgradeData* _UpgradeData) override;
+    void EnableSellArrow(bool _Enabled) override;
 
     // --- For tests and the state dump -------------------------------------------------------------
     Tab GetTab() const { return m_Tab; }

@@ -21,7 +21,7 @@ TEST(AutoplayEndToEndTest, PlaysLevelOnesGoalsFromAFreshSave)
     EXPECT_GE(state["goal"]["done"].get<int>(), 4) << state["goal"].dump();
     EXPECT_TRUE(state["autoplay"]["stuck"].is_null());
     EXPECT_EQ(state["upgrades"]["Speed"], 1) << "it bought speed at the desk";
-    for (const char* step : {"CollectStone", "PayVeinSpot", "CollectWood", "PayEastSpot"})
+    for (const char* step : {"CollectStone", "CollectWood", "PayEastSpot", "ZoomOut"})
         EXPECT_NE(run.output.find(std::string("Autoplay: goal ") + step + " reached"), std::string::npos)
             << step;
 }

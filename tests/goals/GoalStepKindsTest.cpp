@@ -1,26 +1,39 @@
 // The goal step kinds with the real astronaut: each shows its text and arrow on its begin and ends,
 // saved, when its thing happens — or ends at once, showing nothing, when its task is done already.
 // Also the camera pan there and back, its replay, and a push of the joystick taking the pan back.
-#include "player/PlayerTestFixture.h"
+#include "combat/CombatFixture.h"
 
 #include "camera/MainCamera.h"
 #include "economy/Currency.h"
+#include "economy/CurrencyZone_Pickable.h"
 #include "economy/NeedCurrency.h"
 #include "goals/GoalCondition.h"
 #include "goals/GoalLinks.h"
 #include "goals/GoalStep_CollectCurrency.h"
+#include "goals/GoalStep_CollectFromExtractor.h"
+#include "goals/GoalStep_CollectFromWorkerHouse.h"
 #include "goals/GoalStep_CollectUniqueCurrency.h"
 #include "goals/GoalStep_ExtendBubble.h"
 #include "goals/GoalStep_GoToDesk.h"
+#include "goals/GoalStep_KillEnemy.h"
 #include "goals/GoalStep_RepairBridge.h"
 #include "goals/GoalStep_RepairSpaceShip.h"
+#include "goals/GoalStep_SaveAstronaut.h"
 #include "goals/GoalStep_SellResources.h"
+#include "goals/GoalStep_UnlockExtractor.h"
+#include "goals/GoalStep_UnlockTransformator.h"
+#include "goals/GoalStep_UnlockWorkerHouse.h"
 #include "goals/GoalStep_UpgradeCharacter.h"
+#include "goals/GoalStep_UpgradeExtractor.h"
 #include "goals/GoalStep_ZoomOut.h"
 #include "goals/GoalWording.h"
 #include "platform/render/scene/Camera.h"
+#include "production/Converter.h"
+#include "production/GenerateCurrency.h"
 #include "revival/BubbleSpot.h"
 #include "revival/Revivable_Repairable.h"
+#include "upgrades/LevelUpgradeData.h"
+#include "workers/Revivable_Worker.h"
 
 using namespace Engine;
 
@@ -52,7 +65,7 @@ struct HeldCondition : GoalCondition
 };
 } // namespace
 
-class GoalStepKindsTest : public PlayerTest
+class GoalStepKindsTest : public CombatTest
 {
 protected:
     FakeGoalView* m_View = nullptr;
@@ -60,10 +73,11 @@ protected:
     HeldCondition* m_Hold = nullptr;
     ShownGoalStep* m_Step = nullptr;
     UpgradeData m_Upgrade;
+    LevelUpgradeData m_MachineTable;
 
     void SetUp() override
     {
-        PlayerTest::SetUp();
+        CombatTest::SetUp();
         m_Content.Write("templates/Arrow.json",
                         R"({"name": "Arrow", "components": [{"type": "GoalArrow"}]})");
         m_Content.Write("templates/Fog.json", R"({"name": "Fog",
@@ -72,6 +86,9 @@ protected:
         m_Content.Write("templates/Circle.json", R"({"components": [{"type": "Circle", "m_Radius": 0.5}]})");
         m_Upgrade.m_SaveKey = "GoalTestUpgrade";
         m_Upgrade.m_Steps.resize(3);
+        m_MachineTable.m_SaveKey = "GoalTestMachine";
+        m_MachineTable.m_Steps.assign(
+            3, {{{LevelUpgrade::MACHINE_FREQUENCY, 2.f}, {LevelUpgrade::MACHINE_SPOTS, 3.f}}, {}, 0});
     }
 
     // The astronaut's level with one step of kind T, held back by a condition; _Setup adds its world.
@@ -121,6 +138,23 @@ protected:
         repairable->m_NeedCurrency = need;
         return repairable;
     }
+    // An extractor at _At with its unlock price, saved under _Key.
+    GenerateCurrency* AddExtractor(glm::vec3 _At, const std::string& _Key)
+    {
+        GameObject* object = Place("Extractor", _At);
+        auto* machine = object->AddComponent<GenerateCurrency>();
+        machine->m_CurrencyData = Stone();
+        machine->m_NeedCurrency = Create("Unlock", object)->AddComponent<NeedCurrency>();
+        machine->m_NeedCurrency->m_Needs.push_back({Stone(), 2});
+        machine->m_UpgradeSaveKey = _Key;
+        machine->m_UpgradeData = &m_MachineTable;
+        return machine;
+    }
+    // A stranded worker at _At, out of the air every case lays.
+    Revivable_Worker* AddWorker(glm::vec3 _At)
+    {
+        return Place("Worker", _At)->AddComponent<Revivable_Worker>();
+    }
 };
 
 TEST_F(GoalStepKindsTest, EachKindShowsItselfEndsWhenItsThingHappensAndEndsAtOnceWhenDoneAlready)
@@ -133,9 +167,12 @@ TEST_F(GoalStepKindsTest, EachKindShowsItselfEndsWhenItsThingHappensAndEndsAtOnc
         Make m_Make;
         std::string m_Text;       // shown at its begin
         bool m_Pointed = true;    // an arrow, a fog zone and a pan
-        glm::vec3 m_ArrowAt{0.f}; // where the arrow stands
+        glm::vec3 m_ArrowAt{0.f}; // where the (first) arrow stands
+        int m_Tour = 0;           // places pointed at beyond one: an arrow each, no fog zone
+        bool m_DoneBefore = true; // its task can be done before it begins
     };
     const glm::vec3 at(6.f, 0.f, 4.f);
+    const glm::vec3 far1(28.f, 0.f, 0.f), far2(0.f, 0.f, 28.f); // out of the air and the astronaut's range
     const KindCase cases[] = {
         {"ZoomOut",
          [&](const std::string& _Name)
@@ -266,6 +303,147 @@ TEST_F(GoalStepKindsTest, EachKindShowsItselfEndsWhenItsThingHappensAndEndsAtOnc
              return [ship] { ship->m_NeedCurrency->onValidated.Invoke(); };
          },
          "Fly <sprite name=\"Ship\">", true, at + glm::vec3(0.f, 3.f, 0.f)},
+        {"SaveAstronaut",
+         [&](const std::string& _Name)
+         {
+             std::vector<Revivable_Worker*> workers;
+             LaunchStep<GoalStep_SaveAstronaut>(_Name,
+                                                [&](GoalStep_SaveAstronaut& _S)
+                                                {
+                                                    workers = {AddWorker(far1), AddWorker(far2)};
+                                                    _S.m_Astronauts = {workers[0], workers[1]};
+                                                    _S.m_Icon = "Worker";
+                                                    _S.m_Wording = "Rescue %i";
+                                                });
+             return [workers]
+             {
+                 for (Revivable_Worker* worker : workers)
+                     worker->Revive(true);
+             };
+         },
+         "Rescue <sprite name=\"Worker\">", true, far1, 2},
+        {"UnlockWorkerHouse",
+         [&](const std::string& _Name)
+         {
+             Revivable_Repairable* house = nullptr;
+             LaunchStep<GoalStep_UnlockWorkerHouse>(_Name,
+                                                    [&](GoalStep_UnlockWorkerHouse& _S)
+                                                    {
+                                                        house = AddRepairable(at);
+                                                        _S.m_WorkerHouse = house;
+                                                        _S.m_Wording = "Repair the house";
+                                                    });
+             return [house] { house->m_NeedCurrency->onValidated.Invoke(); };
+         },
+         "Repair the house", true, at},
+        {"CollectFromWorkerHouse",
+         [&](const std::string& _Name)
+         {
+             CurrencyZone_Pickable* tray = nullptr;
+             LaunchStep<GoalStep_CollectFromWorkerHouse>(
+                 _Name,
+                 [&](GoalStep_CollectFromWorkerHouse& _S)
+                 {
+                     tray = Place("Tray", at)->AddComponent<CurrencyZone_Pickable>();
+                     _S.m_WorkerHouse = tray;
+                     _S.m_CurrencyData = Stone();
+                     _S.m_Amount = 2;
+                     _S.m_Wording = "%v/%v %i";
+                 });
+             return [tray]
+             {
+                 tray->onPickCurrency.Invoke();
+                 tray->onPickCurrency.Invoke();
+             };
+         },
+         "0/2 <sprite name=\"Stone\">", true, at, 0, false},
+        {"UnlockExtractor",
+         [&](const std::string& _Name)
+         {
+             GenerateCurrency* machine = nullptr;
+             LaunchStep<GoalStep_UnlockExtractor>(_Name,
+                                                  [&](GoalStep_UnlockExtractor& _S)
+                                                  {
+                                                      machine = AddExtractor(at, _Name);
+                                                      _S.m_Extractor = machine;
+                                                      _S.m_Wording = "Unlock %i";
+                                                  });
+             return [machine] { machine->m_NeedCurrency->onValidated.Invoke(); };
+         },
+         "Unlock <sprite name=\"Stone\">", true, at},
+        {"CollectFromExtractor",
+         [&](const std::string& _Name)
+         {
+             GenerateCurrency* machine = nullptr;
+             LaunchStep<GoalStep_CollectFromExtractor>(_Name,
+                                                       [&](GoalStep_CollectFromExtractor& _S)
+                                                       {
+                                                           machine = AddExtractor(at, _Name);
+                                                           _S.m_Extractor = machine;
+                                                           _S.m_Wording = "Take %i";
+                                                       });
+             return [machine] { machine->onPickCurrency.Invoke(); };
+         },
+         "Take <sprite name=\"Stone\">", true, at, 0, false},
+        {"UpgradeExtractor",
+         [&](const std::string& _Name)
+         {
+             GenerateCurrency* machine = nullptr;
+             LaunchStep<GoalStep_UpgradeExtractor>(_Name,
+                                                   [&](GoalStep_UpgradeExtractor& _S)
+                                                   {
+                                                       machine = AddExtractor(at, _Name);
+                                                       _S.m_Extractor = machine;
+                                                       _S.m_UpgradeLevel = 1;
+                                                       _S.m_Wording = "Upgrade %i";
+                                                   });
+             return [machine]
+             {
+                 machine->m_NeedCurrency->onValidated.Invoke();
+                 machine->Upgrade();
+             };
+         },
+         "Upgrade <sprite name=\"Stone\">", true, at},
+        {"UnlockTransformator",
+         [&](const std::string& _Name)
+         {
+             Converter* converter = nullptr;
+             LaunchStep<GoalStep_UnlockTransformator>(
+                 _Name,
+                 [&](GoalStep_UnlockTransformator& _S)
+                 {
+                     GameObject* object = Place("Converter", at);
+                     converter = object->AddComponent<Converter>();
+                     auto* need = Create("Zone", object)->AddComponent<NeedCurrency>();
+                     need->m_Needs.push_back({Stone(), 3});
+                     converter->m_NeedCurrency = need;
+                     converter->m_TargetCurrency = Crystal();
+                     _S.m_Transformator = converter;
+                     _S.m_Wording = "Make %i";
+                 });
+             return [converter] { converter->m_NeedCurrency->onValidated.Invoke(); };
+         },
+         "Make <sprite name=\"Crystal\">", true, at},
+        {"KillEnemy",
+         [&](const std::string& _Name)
+         {
+             std::vector<Enemy*> enemies;
+             LaunchStep<GoalStep_KillEnemy>(
+                 _Name,
+                 [&](GoalStep_KillEnemy& _S)
+                 {
+                     enemies = {AddEnemy("Crawler", far1), AddEnemy("Crawler", far2)};
+                     _S.m_Enemies = {enemies[0], enemies[1]};
+                     _S.m_Amount = 2;
+                     _S.m_Wording = "%v/%v";
+                 });
+             return [enemies]
+             {
+                 for (Enemy* enemy : enemies)
+                     enemy->TakeDamage(nullptr, 1000.f);
+             };
+         },
+         "0/2", true, far1, 2},
     };
     for (const KindCase& c : cases)
     {
@@ -279,8 +457,8 @@ TEST_F(GoalStepKindsTest, EachKindShowsItselfEndsWhenItsThingHappensAndEndsAtOnc
         EXPECT_TRUE(m_View->m_Shown);
         EXPECT_EQ(m_View->m_Wording.GetText().rfind(c.m_Text, 0), 0u) << m_View->m_Wording.GetText();
         Step(1);
-        EXPECT_EQ(Arrows(), c.m_Pointed ? 1 : 0);
-        EXPECT_EQ(FogZones(), c.m_Pointed ? 1 : 0);
+        EXPECT_EQ(Arrows(), c.m_Tour ? c.m_Tour : c.m_Pointed ? 1 : 0);
+        EXPECT_EQ(FogZones(), c.m_Pointed && !c.m_Tour ? 1 : 0);
         if (c.m_Pointed && m_Step->GetGoalArrow())
         {
             EXPECT_EQ(m_Step->GetGoalArrow()->GetPosition(), c.m_ArrowAt);
@@ -294,6 +472,8 @@ TEST_F(GoalStepKindsTest, EachKindShowsItselfEndsWhenItsThingHappensAndEndsAtOnc
         EXPECT_EQ(Arrows(), 0) << "the arrow goes with the step";
         EXPECT_EQ(FogZones(), 0);
         EXPECT_EQ(m_Level->GetGoalStep(), nullptr);
+        if (!c.m_DoneBefore)
+            continue;
 
         // The same task done before the step begins: it ends at once and shows nothing.
         m_Upgrade.m_SaveKey = std::string(c.m_Name) + "Done";
@@ -340,4 +520,120 @@ TEST_F(GoalStepKindsTest, ThePanGoesThereAndBackCanBeReplayedAndGivesWayToTheJoy
     Release();
     StepFor(1.f);
     EXPECT_FALSE(m_Player->IsBlocked()) << "the rest of the tour was dropped";
+}
+
+TEST_F(GoalStepKindsTest, ARescueStepWaitsForEveryWorkerAndTakesEachOnesArrowOffWhenItIsRescued)
+{
+    std::vector<Revivable_Worker*> workers;
+    LaunchStep<GoalStep_SaveAstronaut>(
+        "Rescue",
+        [&](GoalStep_SaveAstronaut& _S)
+        {
+            workers = {AddWorker({28.f, 0.f, 0.f}), AddWorker({0.f, 0.f, 28.f})};
+            _S.m_Astronauts = {workers[0], workers[1]};
+        });
+    Begin();
+    Step(1);
+    EXPECT_EQ(Arrows(), 2);
+    workers[0]->Revive(true);
+    Step(1);
+    EXPECT_TRUE(m_Step->IsStarted()) << "the second worker still waits";
+    EXPECT_EQ(Arrows(), 1);
+    EXPECT_EQ(m_Step->GetTarget(), workers[1]->GetGameObject());
+    workers[1]->Revive(true);
+    EXPECT_TRUE(Reached());
+}
+
+TEST_F(GoalStepKindsTest, AKillStepCountsTheDeadToursTheLivingAndDropsAnArrowAtTheFirstHit)
+{
+    std::vector<Enemy*> enemies;
+    LaunchStep<GoalStep_KillEnemy>("Kill",
+                                   [&](GoalStep_KillEnemy& _S)
+                                   {
+                                       for (float z : {24.f, 28.f, 32.f})
+                                           enemies.push_back(AddEnemy("Crawler", {20.f, 0.f, z}));
+                                       _S.m_Enemies = {enemies[0], enemies[1], enemies[2]};
+                                       _S.m_Amount = 3;
+                                       _S.m_Wording = "%v/%v";
+                                   });
+    enemies[0]->TakeDamage(nullptr, 1000.f);
+    Begin();
+    Step(1);
+    EXPECT_EQ(m_View->m_Wording.GetText(), "1/3");
+    EXPECT_EQ(Arrows(), 2) << "the living only";
+    // Two enemies: there, to the next and back, 0.4 s each.
+    StepFor(1.f);
+    EXPECT_TRUE(m_Player->IsBlocked()) << "still touring";
+    StepFor(0.4f);
+    EXPECT_FALSE(m_Player->IsBlocked());
+    EXPECT_TRUE(m_View->m_CanReplay);
+
+    enemies[1]->TakeDamage(nullptr, 0.1f);
+    Step(1);
+    EXPECT_EQ(Arrows(), 1) << "hit, it needs no arrow";
+    EXPECT_EQ(m_View->m_Wording.GetText(), "1/3");
+    enemies[1]->TakeDamage(nullptr, 1000.f);
+    EXPECT_EQ(m_View->m_Wording.GetText(), "2/3");
+    enemies[2]->TakeDamage(nullptr, 1000.f);
+    EXPECT_TRUE(Reached());
+    EXPECT_FALSE(m_View->m_Shown);
+}
+
+namespace
+{
+// The desk screen's buttons and its tutorial arrows.
+struct FakeGoalDesk : Component, IDeskView, IGoalDeskView
+{
+    std::vector<const UpgradeData*> m_Buttons;
+    const UpgradeData* m_UpgradeArrow = nullptr;
+    bool m_SellArrow = false;
+    void Show(bool) override {}
+    void Hide() override {}
+    void RegisterUpgrade(const UpgradeData* _UpgradeData) override { m_Buttons.push_back(_UpgradeData); }
+    void ClearUpgrades() override { m_Buttons.clear(); }
+    void RefreshUpgrades() override {}
+    void EnableUpgradeArrow(bool _Enabled, const UpgradeData* _UpgradeData) override
+    {
+        m_UpgradeArrow = _Enabled ? _UpgradeData : nullptr;
+    }
+    void EnableSellArrow(bool _Enabled) override { m_SellArrow = _Enabled; }
+};
+} // namespace
+
+TEST_F(GoalStepKindsTest, DeskStepsPointAtTheirButtonAndATutorialUpgradeShowsOnlyItsOwn)
+{
+    m_WithDeskView = false;
+    FakeGoalDesk* desk = nullptr;
+    LaunchStep<GoalStep_UpgradeCharacter>("Upgrade",
+                                          [&](GoalStep_UpgradeCharacter& _S)
+                                          {
+                                              desk = Add<FakeGoalDesk>("DeskView");
+                                              _S.m_IsTuto = true;
+                                              _S.m_DeskTr = m_DeskSpot;
+                                              _S.m_UpgradeData = &m_Upgrade;
+                                          });
+    const std::vector<const UpgradeData*> all = m_Desk->GetUpgrades();
+    Begin();
+    EXPECT_EQ(desk->m_Buttons, std::vector<const UpgradeData*>{&m_Upgrade});
+    EXPECT_EQ(desk->m_UpgradeArrow, &m_Upgrade);
+    StepFor(0.2f);
+    EXPECT_FALSE(m_Player->IsBlocked()) << "a tutorial upgrade plays no pan";
+    m_Desk->Upgrade(&m_Upgrade, false);
+    EXPECT_TRUE(Reached());
+    EXPECT_EQ(desk->m_Buttons, all) << "the full desk is back";
+    EXPECT_EQ(desk->m_UpgradeArrow, nullptr);
+
+    LaunchStep<GoalStep_SellResources>("Sell",
+                                       [&](GoalStep_SellResources& _S)
+                                       {
+                                           desk = Add<FakeGoalDesk>("DeskView");
+                                           _S.m_MoneyData = Money();
+                                           _S.m_MoneyGoal = 5;
+                                       });
+    Begin();
+    EXPECT_TRUE(desk->m_SellArrow);
+    m_Stack->GiveCurrency(Money(), 5);
+    Step(1);
+    EXPECT_TRUE(Reached());
+    EXPECT_FALSE(desk->m_SellArrow);
 }

@@ -1,13 +1,17 @@
 // The level's goal sequence: steps begin in order once their conditions hold, each saves itself and
 // starts the next in the same call, a reload resumes at the first step not reached, a step whose task
-// is done at its begin ends at once; the progression the bubble spots feed; step names refused twice.
+// is done at its begin ends at once; the progression the bubble spots feed; step names refused twice;
+// the spaceship's sellable prices offered as currency packs.
 #include "economy/EconomyFixture.h"
 
+#include "bonus/BonusLinks.h"
+#include "economy/NeedCurrency.h"
 #include "goals/GoalCondition.h"
 #include "goals/GoalLinks.h"
 #include "goals/GoalStep.h"
 #include "goals/Level.h"
 #include "platform/content/ContentError.h"
+#include "revival/Revivable_Repairable.h"
 
 using namespace Engine;
 
@@ -46,6 +50,17 @@ struct FakeGoalHud : Component, IGoalHud
     void PlayProgressBar(float _From, float _To) override { m_Played.emplace_back(_From, _To); }
     void EnableDeskArrow(bool) override {}
     void EnableZoomArrow(bool) override {}
+};
+struct FakePackPopup : Component, ICurrencyPackPopup
+{
+    std::vector<std::pair<const CurrencyData*, int>> m_Packs;
+    void RegisterResource(const CurrencyData* _CurrencyData, int _Amount) override
+    {
+        m_Packs.emplace_back(_CurrencyData, _Amount);
+    }
+    void Clear() override { m_Packs.clear(); }
+    bool HasPacks() const override { return !m_Packs.empty(); }
+    void ShowPopup() override {}
 };
 } // namespace
 
@@ -192,4 +207,23 @@ TEST_F(LevelGoalsTest, RefusesTwoStepsOfOneName)
         EXPECT_NE(message.find("m_GoalSteps[1]"), std::string::npos) << message;
         EXPECT_NE(message.find("\"Step\""), std::string::npos) << message;
     }
+}
+
+TEST_F(LevelGoalsTest, ThePopupOffersHalfOfEachSellablePriceOfTheSpaceship)
+{
+    FakePackPopup* popup = nullptr;
+    LaunchLevel({},
+                [&]
+                {
+                    popup = Add<FakePackPopup>("Popup");
+                    GameObject* ship = Create("SpaceShip", m_Level->GetGameObject());
+                    auto* repairable = ship->AddComponent<Revivable_Repairable>();
+                    auto* need = Create("Need", ship)->AddComponent<NeedCurrency>();
+                    // Fuel cannot be sold: no pack of it.
+                    need->m_Needs = {{Stone(), 25}, {Fuel(), 10}, {Crystal(), 3}};
+                    repairable->m_NeedCurrency = need;
+                    m_Level->m_SpaceShip = ship;
+                });
+    EXPECT_EQ(popup->m_Packs,
+              (std::vector<std::pair<const CurrencyData*, int>>{{Stone(), 12}, {Crystal(), 1}}));
 }
