@@ -5,11 +5,16 @@
 #include "frame/FSMManager.h"
 #include "frame/SaveManager.h"
 #include "goals/Level.h"
+#include "meta/MetaPlanet.h"
+#include "meta/MetaPlanetInfos.h"
+#include "meta/MetaPlanetLink.h"
+#include "meta/MetaSpaceShip.h"
 #include "oxygen/CircleManager.h"
 #include "platform/app/AppConfig.h"
 #include "platform/app/StateDump.h"
 #include "platform/content/Reflect.h"
 #include "platform/content/Registry.h"
+#include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/device/RatePopup.h"
 #include "platform/input/Input.h"
@@ -27,7 +32,12 @@ REGISTER_STATE_SECTION(playedLevel,
 namespace
 {
 constexpr const char* c_LevelOption = "--level";
+
+glm::vec3 SafeNormalize(const glm::vec3& _V)
+{
+    return glm::length(_V) > 0.f ? glm::normalize(_V) : glm::vec3(0.f, 0.f, 1.f);
 }
+} // namespace
 
 Engine::ExtraOption GameManager::LevelOption()
 {
@@ -36,6 +46,10 @@ Engine::ExtraOption GameManager::LevelOption()
 
 int GameManager::PlayedLevel()
 {
+    // Fixed for the run once the level is chosen: the saved level advances at take-off, while the
+    // planet map still belongs to the level just played.
+    if (const GameManager* manager = Instance(); manager && manager->m_PlayedLevel > 0)
+        return manager->m_PlayedLevel;
     const auto& given = Engine::GetAppConfig().extraValues;
     if (auto level = given.find(c_LevelOption); level != given.end())
         return int(level->second);
@@ -96,7 +110,68 @@ std::string GameManager::GetPlanetName(int _LevelIndex) const
     return m_FakePlanetNames[((_LevelIndex % count) + count) % count];
 }
 
-void GameManager::CreateMetaView() {}
+void GameManager::CreateMetaView()
+{
+    const int next = GetNextLevel();
+    MainCamera* camera = m_MainCamera.Get();
+    glm::vec3 cameraPos = camera ? camera->GetGameObject()->GetPosition() : glm::vec3(0.f);
+    m_MetaPlanets.clear();
+    for (int i = 0; i <= next + 3; ++i)
+    {
+        const float x = i % 2 == 0 ? -m_MetaPlanetXOffset : m_MetaPlanetXOffset;
+        const float z = float(i + 1) * m_MetaPlanetZOffset;
+        const LevelData* data = m_Levels.empty() ? nullptr : m_Levels[ClampLevelIndex(i)];
+        Engine::GameObject* object =
+            data && data->m_MetaPlanetPrefab
+                ? Engine::Instantiate(data->m_MetaPlanetPrefab, glm::vec3(x, 0.f, z), glm::quat(1, 0, 0, 0))
+                : nullptr;
+        MetaPlanet* planet = object ? object->GetComponent<MetaPlanet>() : nullptr;
+        if (m_MetaPlanetInfos)
+            if (Engine::GameObject* label = Engine::Instantiate(
+                    m_MetaPlanetInfos,
+                    glm::vec3(x < 0.f ? m_MetaPlanetNameXOffset : -m_MetaPlanetNameXOffset, 0.f, z),
+                    glm::quat(1, 0, 0, 0)))
+                if (MetaPlanetInfos* infos = label->GetComponent<MetaPlanetInfos>())
+                    infos->SetName(i + 1, GetPlanetName(i));
+        if (i == next - 2)
+        {
+            if (planet)
+            {
+                planet->SetActive(false, true);
+                planet->SetActive(true, false);
+            }
+            if (camera)
+                cameraPos = camera->SetMetaZ(z - 1.75f * m_MetaPlanetZOffset, -m_MetaPlanetZOffset, z);
+        }
+        else if (planet)
+            planet->SetActive(i < next - 1, true);
+        m_MetaPlanets.emplace_back(planet);
+    }
+
+    auto position = [this](int _Index)
+    {
+        const MetaPlanet* planet = m_MetaPlanets[size_t(_Index)].Get();
+        return planet ? planet->GetGameObject()->GetPosition() : glm::vec3(0.f);
+    };
+    const int count = int(m_MetaPlanets.size());
+    for (int k = 0; k + 1 < count && m_MetaPlanetLink; ++k)
+        if (Engine::GameObject* object =
+                Engine::Instantiate(m_MetaPlanetLink, position(k), glm::quat(1, 0, 0, 0)))
+            if (MetaPlanetLink* link = object->GetComponent<MetaPlanetLink>())
+                link->Init(position(k), position(k + 1), k <= next - 2);
+
+    // The flight from the surface of the finished planet that faces the camera to the next one's.
+    if (next < 2 || !m_MetaSpaceShip)
+        return;
+    const glm::vec3 from = position(next - 2), to = position(next - 1);
+    const glm::vec3 a = SafeNormalize(cameraPos - from), b = SafeNormalize(cameraPos - to);
+    const glm::vec3 start = from + a * m_MetaPlanetRadius, end = to + b * m_MetaPlanetRadius;
+    const glm::vec3 f = SafeNormalize(end - start);
+    const glm::vec3 fromDir = SafeNormalize(a + 0.5f * f), toDir = -SafeNormalize(b - 0.5f * f);
+    if (Engine::GameObject* object = Engine::Instantiate(m_MetaSpaceShip, start, Engine::LookRotation(f)))
+        if (MetaSpaceShip* ship = object->GetComponent<MetaSpaceShip>())
+            ship->Play(m_MetaPlanets[size_t(next - 1)].Get(), start, end, fromDir, toDir);
+}
 
 void GameManager::SetFog(const glm::vec2& _Range, bool _FollowZoom)
 {
@@ -145,7 +220,8 @@ void GameManager::Awake()
                                     " is played instead of the saved level " +
                                     std::to_string(m_SaveManager->GetLevel()));
     // Content checks the levels; a manager made in code may still have none.
-    m_CurrentLevelData = m_Levels.empty() ? nullptr : m_Levels[ClampLevelIndex(PlayedLevel() - 1)];
+    m_PlayedLevel = PlayedLevel();
+    m_CurrentLevelData = m_Levels.empty() ? nullptr : m_Levels[ClampLevelIndex(m_PlayedLevel - 1)];
     if (m_CurrentLevelData && m_CurrentLevelData->m_LevelPrefab)
         m_CurrentLevel =
             Engine::Instantiate(m_CurrentLevelData->m_LevelPrefab, glm::vec3(0.f), glm::quat(1, 0, 0, 0));
@@ -154,6 +230,15 @@ void GameManager::Awake()
 
     m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe([this](GamePhase _Old, GamePhase _New)
                                                                    { OnGamePhaseChanged(_Old, _New); });
+}
+
+void GameManager::OnDestroySpecific()
+{
+    // A level chosen with --level goes on to the next one too when the planet map's continue
+    // reloads the scene (it stays the played one while the map shows).
+    auto& given = Engine::GetAppConfig().extraValues;
+    if (auto chosen = given.find(c_LevelOption); m_FinishedLevel > 0 && chosen != given.end())
+        chosen->second = std::min<uint64_t>(uint64_t(m_FinishedLevel) + 1, SaveManager::c_MaxLevel);
 }
 
 void GameManager::Update()
@@ -209,10 +294,13 @@ void GameManager::OnGamePhaseChanged(GamePhase, GamePhase _newPhase)
             save->SetGameplayStarted();
         break;
     case GamePhase::LAUNCH:
+    {
         m_IsPlaying = false;
+        m_FinishedLevel = PlayedLevel();
         if (save)
             save->GoToNextLevel();
         break;
+    }
     case GamePhase::META_VIEW:
         if (CircleManager* circles = m_CircleManager.Get())
             circles->Clear();

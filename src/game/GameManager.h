@@ -23,6 +23,7 @@ class CircleManager;
 class SaveManager;
 class SoundManager;
 class NotificationsManager;
+class MetaPlanet;
 
 class GameManager : public SingletonMB<GameManager>, public ITrackedGame
 {
@@ -55,7 +56,7 @@ public:
     Engine::Ref<NotificationsManager> m_NotificationsManager;
     const LevelData* m_CurrentLevelData = nullptr;
     Engine::Ref<Engine::GameObject> m_CurrentLevel;
-    std::vector<Engine::Ref<Engine::GameObject>> m_MetaPlanets;
+    std::vector<Engine::Ref<MetaPlanet>> m_MetaPlanets;
     bool m_IsPlaying = false;
     bool m_PopUpDisplayed = false;
     float m_LevelDuration = 0.f;
@@ -64,7 +65,8 @@ public:
     // "--level N": plays level N instead of the saved one, for tests and tools. The saved level is
     // left as it is; finishing a level advances it as usual.
     static Engine::ExtraOption LevelOption();
-    // The 1-based number of the level this run plays: --level N when given, else the saved level.
+    // The 1-based number of the level this scene plays: --level N when given, else the saved level
+    // as it was when the scene was loaded.
     static int PlayedLevel();
     // Maps a zero-based level index onto m_Levels; past the end it wraps into [m_LoopIndex, count).
     int ClampLevelIndex(int _LevelIndex) const;
@@ -72,14 +74,18 @@ public:
     const LevelData* GetLevelData() const { return m_CurrentLevelData; }
     float GetLevelDuration() const override { return m_LevelDuration; }
     int GetPlayedLevel() const override { return PlayedLevel(); }
-    // Builds the planet map shown after take-off.
+    // Builds the planet map shown after take-off: the chain of planets up to four past the next one,
+    // their labels and links, and the small ship flying from the finished planet to the next.
     void CreateMetaView();
+    // The 1-based number of the level the planet map flies to (set on LAUNCH).
+    int GetNextLevel() const { return m_FinishedLevel + 1; }
 
     void Reflect(Engine::Reflector& _R) override;
     std::string Validate() const override;
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroySpecific() override;
 
 private:
     void OnGamePhaseChanged(GamePhase _oldPhase, GamePhase _newPhase);
@@ -89,5 +95,7 @@ private:
     Engine::Subscription m_PhaseSubscription;
     Engine::Subscription m_ZoomSubscription;
     glm::vec2 m_FogRange{0.f}; // as last set, before the zoom factor
+    int m_PlayedLevel = 0;     // chosen on creation
+    int m_FinishedLevel = 0;   // the level played, kept on LAUNCH
     bool m_FogFollowsZoom = false;
 };

@@ -10,9 +10,11 @@
 #include "platform/app/StateDump.h"
 #include "platform/content/Reflect.h"
 #include "platform/content/Registry.h"
+#include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "revival/Revivable_Repairable.h"
 #include "workers/Revivable_Worker.h"
+#include "workers/WorkerEnding.h"
 
 #include <set>
 
@@ -26,6 +28,9 @@ void Level::Reflect(Reflector& _R)
     _R.Field("m_PlayerSpot", m_PlayerSpot);
     _R.Field("m_LevelCurrencies", m_LevelCurrencies);
     _R.Field("m_GoalSteps", m_GoalSteps);
+    _R.Field("m_WorkerEnding", m_WorkerEnding);
+    _R.Field("m_WorkerEndingAngle", m_WorkerEndingAngle);
+    _R.Field("m_WorkerEndingDistance", m_WorkerEndingDistance);
 }
 
 std::string Level::Validate() const
@@ -58,6 +63,28 @@ void Level::OnGamePhaseChanged(GamePhase _NewPhase)
 {
     if (_NewPhase == GamePhase::GAME)
         CheckGoals();
+    else if (_NewPhase == GamePhase::WAITING_TO_LAUNCH)
+        CreateWorkersEnding();
+}
+
+void Level::CreateWorkersEnding()
+{
+    const GameObject* ship = m_SpaceShip.Get();
+    const int count = GetWorkerCount();
+    if (!ship || !m_WorkerEnding || count == 0)
+        return;
+    const glm::vec3 target = ship->GetPosition();
+    for (int i = 0; i < count; ++i)
+    {
+        const float yaw = m_WorkerEndingAngle * (float(i) - float(count) / 2.f);
+        const glm::vec3 dir =
+            glm::angleAxis(glm::radians(yaw), glm::vec3(0.f, 1.f, 0.f)) * glm::vec3(0.f, 0.f, -1.f);
+        const glm::vec3 spot = target + dir * m_WorkerEndingDistance;
+        GameObject* figure = Instantiate(m_WorkerEnding, spot, LookRotation(-dir), GetGameObject());
+        const Revivable_Worker* worker = m_LevelWorkers[size_t(i)].Get();
+        if (WorkerEnding* ending = figure ? figure->GetComponent<WorkerEnding>() : nullptr)
+            ending->Init(target, worker ? worker->GetCurrencyData() : nullptr);
+    }
 }
 
 // Every revival of a worker is one rescue: workers are never temporary-revivable.

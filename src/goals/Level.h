@@ -9,13 +9,17 @@
 // sellable price of its spaceship.
 //
 //   {"type": "Level", "m_SpaceShip": "World/SpaceShip", "m_PlayerSpot": "PlayerSpot",
-//    "m_LevelCurrencies": ["Currencies/Stone"], "m_GoalSteps": ["Goals/CollectStone", "Goals/PayVein"]}
+//    "m_LevelCurrencies": ["Currencies/Stone"], "m_GoalSteps": ["Goals/CollectStone", "Goals/PayVein"],
+//    "m_WorkerEnding": "Workers/WorkerEnding"}
+//
+// When the ship is ready to leave, the worker-ending figures gather behind it.
 #pragma once
 
 #include "camera/CameraLinks.h"
 #include "frame/GamePhase.h"
 #include "frame/SingletonMB.h"
 #include "goals/GoalStep.h"
+#include "platform/content/Content.h"
 #include "platform/core/Event.h"
 #include "player/PlayerLinks.h"
 #include "player/StackLinks.h"
@@ -32,7 +36,8 @@ class Level : public SingletonMB<Level>,
               public IPlayerSpawn,
               public ILevelCurrencies,
               public ISpaceShipPlace,
-              public ILevelSteps
+              public ILevelSteps,
+              public IWorkerGoal
 {
 public:
     // Authored.
@@ -40,6 +45,9 @@ public:
     Engine::Ref<Engine::GameObject> m_PlayerSpot;
     std::vector<const CurrencyData*> m_LevelCurrencies; // what the astronaut carries on this planet
     std::vector<Engine::Ref<GoalStep>> m_GoalSteps;     // in play order
+    Engine::TemplateRef m_WorkerEnding;                 // one figure per worker walks to the ship
+    float m_WorkerEndingAngle = 15.f;                   // degrees between two neighbouring figures
+    float m_WorkerEndingDistance = 25.f;                // from the ship
 
     Engine::Ref<Engine::GameObject> GetSpaceShip() const { return m_SpaceShip; }
     Engine::GameObject* GetPlayerSpot() const override { return m_PlayerSpot.Get(); }
@@ -49,7 +57,7 @@ public:
     // restored game counts its rescued workers again as the circles revive them).
     int GetWorkerCount() const { return int(m_LevelWorkers.size()); }
     int GetWorkerSavedCount() const { return m_WorkerSavedCount; }
-    bool IsWorkerGoalValidated() const { return m_WorkerSavedCount == GetWorkerCount(); }
+    bool IsWorkerGoalValidated() const override { return m_WorkerSavedCount == GetWorkerCount(); }
     const std::vector<Engine::Ref<Revivable_Worker>>& GetLevelWorkers() const { return m_LevelWorkers; }
 
     // --- Goals --------------------------------------------------------------------------------------
@@ -78,7 +86,10 @@ private:
     void OnGoalStepReached(GoalStep* _Step);
     IGoalHud* GetHud();
     void CountWorkers();
+    // Half of each sellable need of the ship is offered by the currency-pack popup.
     void RegisterCurrencyPacks();
+    // On WAITING_TO_LAUNCH: one figure per worker, fanned out behind the ship, walks to it.
+    void CreateWorkersEnding();
 
     int m_StepCount = 0;
     int m_TotalStepCount = 0;

@@ -1,8 +1,10 @@
-// What the bubble spots ask of the systems built above the revival: the level (Level) counts their
-// levels as its progression steps, and the in-game HUD (ProgressionView) holds its buttons while a
-// bubble grows. The spots find them in the scene and never include them; without one, that part is
-// skipped.
+// What the revivables ask of the systems built above the revival: the level (Level) counts the bubble
+// spots' levels as its progression steps and its rescued workers, and the in-game HUD (ProgressionView)
+// holds its buttons while a bubble grows and flashes its worker counter. They are found in the scene
+// and never included; without one, that part is skipped.
 #pragma once
+
+#include <glm/glm.hpp>
 
 // The level's progression: every level of every bubble spot is one step.
 class ILevelSteps
@@ -21,4 +23,20 @@ class IGrowthHud
 public:
     virtual ~IGrowthHud() = default;
     virtual void EnableButtons(bool _Enable) = 0;
+};
+
+// The level's rescued workers: the spaceship leaves only once every one of them is rescued.
+class IWorkerGoal
+{
+public:
+    virtual ~IWorkerGoal() = default;
+    virtual bool IsWorkerGoalValidated() const = 0;
+};
+
+// The HUD's rescued-worker counter: the spaceship flashes it when workers are still missing.
+class IWorkerHud
+{
+public:
+    virtual ~IWorkerHud() = default;
+    virtual void PlayWorkerPulse(const glm::vec4& _Color) = 0;
 };

@@ -44,7 +44,8 @@ class ProgressionView : public View<ProgressionView>,
                         public IPlayerHud,
                         public IGrowthHud,
                         public IGoalHud,
-                        public IBonusHud
+                        public IBonusHud,
+                        public IWorkerHud
 {
 public:
     struct CurrencyStruct
@@ -115,7 +116,7 @@ public:
     void EnableWorkerCounter(bool _Enable);
     void SetWorkerCount(int _Count, int _Total);
     // Restarts the worker counter's pulse towards _Color.
-    void PlayWorkerPulse(const glm::vec4& _Color);
+    void PlayWorkerPulse(const glm::vec4& _Color) override;
     // The bar at once: fill _Value (0..1), text in whole percent.
     void SetProgression(float _Value) override;
     // The bar animated over m_ProgressBarDuration; several may run at once.
