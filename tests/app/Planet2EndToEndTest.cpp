@@ -8,17 +8,11 @@
 
 namespace
 {
-// Stands in the open need of _Owner until it is paid; returns the state after.
+// Checks what the open need of _Owner asks for, then pays it; returns the state after.
 nlohmann::json PayAt(ControlledPlayer& _Game, const std::string& _Owner, const nlohmann::json& _Missing)
 {
-    const nlohmann::json need = ControlledPlayer::NeedOf(_Game.State(), _Owner);
-    EXPECT_TRUE(need.is_object()) << _Owner;
-    if (!need.is_object())
-        return nullptr;
-    EXPECT_EQ(need["missing"], _Missing) << _Owner;
-    _Game.WalkTo(need["position"][0], need["position"][2]);
-    _Game.Frames(240);
-    return _Game.State();
+    EXPECT_EQ(ControlledPlayer::NeedOf(_Game.State(), _Owner)["missing"], _Missing) << _Owner;
+    return _Game.PayAt(_Owner);
 }
 
 std::string StepOf(const nlohmann::json& _State)
