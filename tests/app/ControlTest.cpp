@@ -147,11 +147,11 @@ TEST(ControlTest, LevelOptionPlaysThatLevelAndLeavesTheSavedOne)
     {
         const char* args;
         int played;
-        size_t circles; // level 1 has its starting and outpost circles and its stranded worker's passive one,
-                        // level 2 is an empty world
+        float outpostX; // the second circle: level 1's outpost (west), level 2's plateau (east)
     };
     // Two levels, looping from the second: level 3 is level 2 again.
-    const Case cases[] = {{"--level 2", 2, 0}, {"--level 3", 3, 0}, {"", 1, 3}, {"--level 1", 1, 3}};
+    const Case cases[] = {
+        {"--level 2", 2, 15.5f}, {"--level 3", 3, 15.5f}, {"", 1, -9.f}, {"--level 1", 1, -9.f}};
     for (const Case& c : cases)
     {
         ControlledProgram game("--headless --save-dir " + data.Path().string() + " " + c.args,
@@ -160,7 +160,8 @@ TEST(ControlTest, LevelOptionPlaysThatLevelAndLeavesTheSavedOne)
         nlohmann::json state = State(game);
         EXPECT_EQ(state["playedLevel"], c.played) << c.args;
         EXPECT_EQ(state["level"], 1) << c.args;
-        EXPECT_EQ(state["circles"].size(), c.circles) << c.args;
+        ASSERT_EQ(state["circles"].size(), 3u) << c.args;
+        EXPECT_FLOAT_EQ(state["circles"][1]["x"].get<float>(), c.outpostX) << c.args;
         EXPECT_EQ(game.Send("quit"), "ok");
         EXPECT_EQ(game.Wait(), 0);
     }

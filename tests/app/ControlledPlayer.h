@@ -127,6 +127,19 @@ public:
         return State()["stack"][_Currency];
     }
 
+    // Stands in the open need of _Owner until it is paid; returns the state after, null when _Owner
+    // has no need.
+    nlohmann::json PayAt(const std::string& _Owner)
+    {
+        const nlohmann::json need = NeedOf(State(), _Owner);
+        EXPECT_TRUE(need.is_object()) << _Owner;
+        if (!need.is_object())
+            return nullptr;
+        WalkTo(need["position"][0], need["position"][2]);
+        Frames(240);
+        return State();
+    }
+
     // The need of the object _Owner that takes payment now, else its first; null when it has none.
     static nlohmann::json NeedOf(const nlohmann::json& _State, const std::string& _Owner)
     {
