@@ -70,7 +70,8 @@ TEST(ConverterEndToEndTest, RepairFeedAndCollectTheConverter)
     game.WalkTo(c_BridgeX, c_BridgeZ);
     game.WalkTo(c_PlateauX, c_PlateauZ);
     // Loose pieces touched on the way count too.
-    const int stones = game.State()["stack"]["Stone"], woods = game.State()["stack"]["Wood"];
+    const nlohmann::json carried = game.State()["stack"];
+    const int stones = carried["Stone"], woods = carried["Wood"];
 
     state = StandOn(game, ControlledPlayer::NeedOf(state, "Converter"), 90);
     EXPECT_EQ(ControlledPlayer::Find(state, "Converter")["repaired"], true);
