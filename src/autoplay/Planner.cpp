@@ -2,6 +2,8 @@
 
 #include "autoplay/Json.h"
 
+#include <glm/gtc/constants.hpp>
+
 #include <array>
 #include <cmath>
 #include <limits>
@@ -30,6 +32,8 @@ constexpr double c_OfferPatience = 2.0;
 constexpr double c_VideoAsked = 1.0;
 // Where to stand to grind a node: against it, on the side the astronaut comes from.
 constexpr float c_GrindDistance = 0.8f;
+constexpr float c_GrindArrived = 0.35f;  // near enough to the stand spot
+constexpr double c_GrindSideAfter = 2.0; // seconds standing without grinding before another side
 
 glm::vec3 Vec(const json& _Value)
 {
@@ -434,6 +438,7 @@ private:
         const json* source = Source(_Currency);
         if (m_PlayerState == "GRIND")
         {
+            m_Memory.m_GrindSide = 0;
             const json* node =
                 Nearest([&](const json& _O)
                         { return Is(_O, "kind", "GrindCurrency") && Is(_O, "currency", _Currency); },
@@ -447,9 +452,35 @@ private:
         if (!Is(*source, "kind", "GrindCurrency"))
             return Go(at, "pickup", Text(*source, "name"));
         const float d = Flat(at, m_Position);
-        const glm::vec3 stand =
-            d > c_GrindDistance ? at + (m_Position - at) * (c_GrindDistance / d) : m_Position;
-        return Go(stand, "harvest", Text(*source, "name"), 0.35f);
+        glm::vec3 stand = StandAt(at, d);
+        // Standing there without the tool starting: a side the node cannot be touched from, try the next.
+        if (Flat(stand, m_Position) >= c_GrindArrived)
+            m_Memory.m_GrindWaitSince = -1.0;
+        else if (m_Memory.m_GrindWaitSince < 0.0)
+            m_Memory.m_GrindWaitSince = m_Time;
+        else if (m_Time - m_Memory.m_GrindWaitSince > c_GrindSideAfter)
+        {
+            if (m_Memory.m_GrindSide++ == 0 && d > 1e-3f)
+                m_Memory.m_GrindFrom = (m_Position - at) / d;
+            m_Memory.m_GrindWaitSince = -1.0;
+            stand = StandAt(at, d);
+        }
+        return Go(stand, "harvest", Text(*source, "name"), c_GrindArrived);
+    }
+
+    // The spot c_GrindDistance from the node at _At: on the side it is approached from, or once that
+    // side failed, m_GrindSide quarter turns round from it.
+    glm::vec3 StandAt(const glm::vec3& _At, float _Distance) const
+    {
+        glm::vec3 side = _Distance > 1e-3f ? (m_Position - _At) / _Distance : m_Memory.m_GrindFrom;
+        if (m_Memory.m_GrindSide % 4 != 0)
+        {
+            const float turn = glm::half_pi<float>() * float(m_Memory.m_GrindSide % 4);
+            const glm::vec3 from = m_Memory.m_GrindFrom;
+            side = {from.x * std::cos(turn) - from.z * std::sin(turn), 0.f,
+                    from.x * std::sin(turn) + from.z * std::cos(turn)};
+        }
+        return _At + side * c_GrindDistance;
     }
 
     const json& m_State;

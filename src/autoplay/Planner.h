@@ -24,11 +24,14 @@ struct Memory
     bool m_DeskSold = false;   // this desk visit sold what was carried
     bool m_DeskWasOpen = false;
     int m_DeskVisits = 0;
-    double m_LastOffer = -1e9;    // game time of the last rewarded offer taken (or given up)
-    double m_OfferArrived = -1.0; // game time the player came to stand on an offer
-    double m_LastVideo = -1e9;    // game time a rewarded video was last asked for
-    int m_Carried = 0;            // everything carried, at m_CarriedSince
-    double m_CarriedSince = 0.0;  // game time the carried total last changed
+    double m_LastOffer = -1e9;            // game time of the last rewarded offer taken (or given up)
+    double m_OfferArrived = -1.0;         // game time the player came to stand on an offer
+    double m_LastVideo = -1e9;            // game time a rewarded video was last asked for
+    int m_Carried = 0;                    // everything carried, at m_CarriedSince
+    double m_CarriedSince = 0.0;          // game time the carried total last changed
+    double m_GrindWaitSince = -1.0;       // game time it stood at a node that did not start grinding
+    int m_GrindSide = 0;                  // quarter turns round the node from the side that failed first
+    glm::vec3 m_GrindFrom{1.f, 0.f, 0.f}; // that side: from the node towards where it stood
 };
 
 // Answers whether the astronaut can walk from one point to another (the navigation mesh).

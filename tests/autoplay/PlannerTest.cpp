@@ -203,6 +203,22 @@ TEST(PlannerTest, RemembersBetweenChoices)
     EXPECT_EQ(Plan(Dump(R"({"buttons": {"AdCloseButton": [0.9, 0.1]}})"), video, everywhere).m_State,
               "advert");
 
+    // Standing by the rock without the tool starting: after two seconds another side of it.
+    Memory side;
+    side.m_DeskVisits = 1;
+    const char* atRock = R"({"player": {"position": [0, 0, -4.2]}, "time": %s})";
+    auto at = [&](const char* _Time)
+    {
+        char patch[128];
+        std::snprintf(patch, sizeof patch, atRock, _Time);
+        return Plan(Dump(patch), side, everywhere).m_Target;
+    };
+    EXPECT_NEAR(at("10.0").z, -4.2f, 0.05f);
+    EXPECT_NEAR(at("11.0").z, -4.2f, 0.05f);
+    const glm::vec3 turned = at("12.5");
+    EXPECT_NEAR(glm::distance(turned, glm::vec3(0.f, 0.f, -5.f)), 0.8f, 0.05f);
+    EXPECT_GT(glm::distance(turned, glm::vec3(0.f, 0.f, -4.2f)), 0.5f) << "it tries another side";
+
     // Early on, after two goals, one visit to the desk.
     Memory early;
     EXPECT_EQ(Plan(Dump(R"({"goal": {"done": 2}})"), early, everywhere).m_State, "desk");
