@@ -93,7 +93,23 @@ void Level::CountWorkers()
     for (Revivable_Worker* worker : GetGameObject()->GetComponentsInChildren<Revivable_Worker>(true))
     {
         m_LevelWorkers.emplace_back(worker);
-        m_WorkerSubscriptions += worker->onRevived.Subscribe([this](bool, bool) { ++m_WorkerSavedCount; });
+        m_WorkerSubscriptions += worker->onRevived.Subscribe([this](bool, bool) { OnWorkerRevived(); });
+    }
+    if (IWorkerHud* hud = FindObjectOfType<IWorkerHud>())
+    {
+        hud->EnableWorkerCounter(!m_LevelWorkers.empty());
+        hud->SetWorkerCount(0, GetWorkerCount());
+    }
+}
+
+// Workers revived while the saved game is restored count the same way, which rebuilds the count.
+void Level::OnWorkerRevived()
+{
+    ++m_WorkerSavedCount;
+    if (IWorkerHud* hud = FindObjectOfType<IWorkerHud>())
+    {
+        hud->PlayWorkerPulse({0.f, 1.f, 0.f, 1.f});
+        hud->SetWorkerCount(m_WorkerSavedCount, GetWorkerCount());
     }
 }
 

@@ -86,6 +86,7 @@ private:
     void OnGoalStepReached(GoalStep* _Step);
     IGoalHud* GetHud();
     void CountWorkers();
+    void OnWorkerRevived();
     // Half of each sellable need of the ship is offered by the currency-pack popup.
     void RegisterCurrencyPacks();
     // On WAITING_TO_LAUNCH: one figure per worker, fanned out behind the ship, walks to it.

@@ -33,10 +33,13 @@ public:
     virtual bool IsWorkerGoalValidated() const = 0;
 };
 
-// The HUD's rescued-worker counter: the spaceship flashes it when workers are still missing.
+// The HUD's rescued-worker counter: the level shows and counts it, the spaceship flashes it when
+// workers are still missing.
 class IWorkerHud
 {
 public:
     virtual ~IWorkerHud() = default;
+    virtual void EnableWorkerCounter(bool _Enable) = 0;
+    virtual void SetWorkerCount(int _Count, int _Total) = 0;
     virtual void PlayWorkerPulse(const glm::vec4& _Color) = 0;
 };

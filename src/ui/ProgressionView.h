@@ -113,8 +113,8 @@ public:
     void SetBonusFill(const RVBonusData* _BonusData, float _Percent) override;
 
     // --- The level --------------------------------------------------------------------------------
-    void EnableWorkerCounter(bool _Enable);
-    void SetWorkerCount(int _Count, int _Total);
+    void EnableWorkerCounter(bool _Enable) override;
+    void SetWorkerCount(int _Count, int _Total) override;
     // Restarts the worker counter's pulse towards _Color.
     void PlayWorkerPulse(const glm::vec4& _Color) override;
     // The bar at once: fill _Value (0..1), text in whole percent.

@@ -16,6 +16,8 @@ struct FakeLevel : Component, IWorkerGoal, IWorkerHud
     bool m_AllRescued = true;
     std::vector<glm::vec4> m_Pulses;
     bool IsWorkerGoalValidated() const override { return m_AllRescued; }
+    void EnableWorkerCounter(bool) override {}
+    void SetWorkerCount(int, int) override {}
     void PlayWorkerPulse(const glm::vec4& _Color) override { m_Pulses.push_back(_Color); }
 };
 } // namespace

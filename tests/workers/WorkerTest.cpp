@@ -27,6 +27,17 @@ using State = Revivable_Worker::State;
 
 // A level on flat ground: a bubble of radius 5 at the origin, a worker house there with a one-stone
 // need and a tray of slots at (2, 0, 0), the worker's rock at (8, 0, 0), and the worker.
+// The HUD's rescued-worker counter, as the level drives it.
+struct WorkerCounter : Component, IWorkerHud
+{
+    bool m_Shown = false;
+    std::pair<int, int> m_Count{-1, -1};
+    std::vector<glm::vec4> m_Pulses;
+    void EnableWorkerCounter(bool _Enable) override { m_Shown = _Enable; }
+    void SetWorkerCount(int _Count, int _Total) override { m_Count = {_Count, _Total}; }
+    void PlayWorkerPulse(const glm::vec4& _Color) override { m_Pulses.push_back(_Color); }
+};
+
 class WorkerTest : public GrindTest
 {
 protected:
@@ -34,6 +45,7 @@ protected:
     const glm::vec3 c_Stranded{-9.f, 0.f, 0.f}; // outside it
     MaterialAsset m_DiscMaterial, m_WallMaterial;
     Level* m_Level = nullptr;
+    WorkerCounter* m_Counter = nullptr;
     Revivable_WorkerHouse* m_House = nullptr;
     Revivable_Worker* m_Worker = nullptr;
 
@@ -89,6 +101,7 @@ protected:
                 m_Worker->m_Speed = 4.f;
                 m_Worker->m_CollectDuration = 1.f;
                 m_Worker->m_BubbleRadius = 1.f;
+                m_Counter = Create("Hud")->AddComponent<WorkerCounter>();
                 m_Level = level->AddComponent<Level>();
             });
     }
@@ -139,6 +152,8 @@ TEST_F(WorkerTest, EachRescueIsCountedOnceByTheLevel)
         if (c.at == c_Stranded)
         {
             EXPECT_EQ(m_Level->GetWorkerSavedCount(), 0);
+            EXPECT_TRUE(m_Counter->m_Shown);
+            EXPECT_EQ(m_Counter->m_Count, std::make_pair(0, 1));
             EXPECT_FALSE(m_Level->IsWorkerGoalValidated());
             EXPECT_EQ(m_Worker->GetState(), State::NEED_HELP);
             // Two bubbles reach it, one after the other.
@@ -153,6 +168,9 @@ TEST_F(WorkerTest, EachRescueIsCountedOnceByTheLevel)
         }
         EXPECT_EQ(log.m_Events, c.revivals);
         EXPECT_EQ(m_Level->GetWorkerSavedCount(), 1);
+        EXPECT_TRUE(m_Counter->m_Shown);
+        EXPECT_EQ(m_Counter->m_Count, std::make_pair(1, 1));
+        EXPECT_EQ(m_Counter->m_Pulses, std::vector<glm::vec4>{glm::vec4(0.f, 1.f, 0.f, 1.f)});
         EXPECT_TRUE(m_Level->IsWorkerGoalValidated());
         RunUntil(c.state);
         EXPECT_LT(HorizontalDistance(m_Worker->GetGameObject()->GetPosition(), m_House->GetWorkerTarget()),
