@@ -6,6 +6,28 @@
 
 REGISTER_COMPONENT(CircleCamera);
 
+namespace
+{
+std::vector<CircleCamera*> s_Enabled;
+}
+
+void CircleCamera::SetAllDirty(const Engine::Scene& _Scene)
+{
+    for (CircleCamera* camera : s_Enabled)
+        if (&camera->GetScene() == &_Scene)
+            camera->SetDirty();
+}
+
+void CircleCamera::OnEnable()
+{
+    s_Enabled.push_back(this);
+}
+
+void CircleCamera::OnDisable()
+{
+    std::erase(s_Enabled, this);
+}
+
 void CircleCamera::Reflect(Engine::Reflector& _R)
 {
     _R.Field("m_Camera", m_Camera);

@@ -150,8 +150,7 @@ void CircleManager::Refresh()
     }
     m_Outline.Refresh(m_Working, playerCircle ? &player : nullptr, {m_Look.m_PerimeterOffset, m_SafeAngle});
     m_Models.Refresh(*GetGameObject(), m_Look, m_Outline.GetArcGroups(), m_Drawn);
-    if (CircleCamera* camera = CircleCamera::Instance())
-        camera->SetDirty();
+    CircleCamera::SetAllDirty(GetScene());
 }
 
 REGISTER_STATE_SECTION(circles,
