@@ -258,7 +258,12 @@ struct ApplicationRun::State
         if (window)
             window->BeginFrame();
         renderer->BeginFrame(size);
-        sceneRenderer->Render(*scene, *renderer, size);
+        // Without GL nothing is drawn, so culling and sorting for it would be thrown away; the
+        // cameras still take the screen size for their world-to-screen conversions.
+        if (renderer->HasGpu())
+            sceneRenderer->Render(*scene, *renderer, size);
+        else
+            Camera::SetScreenSize(size);
         Camera* camera = Camera::GetMain();
         CameraView view = camera ? camera->GetView() : CameraView{};
         view.m_ScreenSize = size;
