@@ -31,6 +31,7 @@ Material& Material::operator=(const Material& _Other)
         m_Name = _Other.m_Name;
         m_Shader = _Other.m_Shader;
         m_Params = _Other.m_Params;
+        m_ShaderDescLibrary = 0;
         ++m_Version;
     }
     return *this;
@@ -39,7 +40,18 @@ Material& Material::operator=(const Material& _Other)
 void Material::SetShader(std::string _Shader)
 {
     m_Shader = std::move(_Shader);
+    m_ShaderDescLibrary = 0;
     ++m_Version;
+}
+
+const ShaderDesc* Material::GetShaderDesc() const
+{
+    if (m_ShaderDescLibrary != ShaderLibrary::GetVersion())
+    {
+        m_ShaderDesc = ShaderLibrary::Find(m_Shader);
+        m_ShaderDescLibrary = ShaderLibrary::GetVersion();
+    }
+    return m_ShaderDesc;
 }
 
 bool Material::Accept(std::string_view _Name, std::span<const float> _Values) const
@@ -129,7 +141,7 @@ const MaterialParam* Material::Lookup(std::string_view _Name) const
     int id = ShaderParamId(_Name);
     if (const MaterialParam* own = FindParam(id))
         return own;
-    if (const ShaderDesc* shader = ShaderLibrary::Find(m_Shader))
+    if (const ShaderDesc* shader = GetShaderDesc())
         for (const MaterialParam& p : shader->m_Defaults)
             if (p.m_Id == id)
                 return &p;

@@ -11,6 +11,8 @@
 namespace Engine
 {
 
+struct ShaderDesc;
+
 class Material
 {
 public:
@@ -28,6 +30,9 @@ public:
     void SetName(std::string _Name) { m_Name = std::move(_Name); }
     const std::string& GetShader() const { return m_Shader; }
     void SetShader(std::string _Shader);
+    // The shader of that name, null when there is none. Looked up again only once the name or the
+    // shader library changed: the renderer asks for it for every item of every frame.
+    const ShaderDesc* GetShaderDesc() const;
 
     // Changes each time a parameter or the shader changes.
     uint64_t GetVersion() const { return m_Version; }
@@ -66,6 +71,8 @@ private:
     std::string m_Shader;
     std::vector<MaterialParam> m_Params;
     uint64_t m_Version = 1;
+    mutable const ShaderDesc* m_ShaderDesc = nullptr;
+    mutable uint64_t m_ShaderDescLibrary = 0; // the library version it was looked up at; 0: not yet
 };
 
 } // namespace Engine

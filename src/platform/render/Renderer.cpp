@@ -65,7 +65,7 @@ bool Renderer::IsDrawable(const DrawItem& _Item, const ShaderDesc*& _Shader)
 {
     if (!_Item.m_Mesh || !_Item.m_Material)
         return false;
-    _Shader = ShaderLibrary::Find(_Item.m_Material->GetShader());
+    _Shader = _Item.m_Material->GetShaderDesc();
     if (!_Shader)
     {
         if (m_ReportedShaders.insert(_Item.m_Material->GetShader()).second)

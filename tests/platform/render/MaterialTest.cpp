@@ -107,6 +107,24 @@ TEST(Material, ValuesThatAreNotNumbersAreRefused)
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "'Suit': parameter '_Cutoff'"));
 }
 
+// The shader is looked up once, so a shader renamed, copied over or registered late must still be found.
+TEST(Material, ItsShaderFollowsTheNameAndShadersRegisteredLater)
+{
+    Material m("Test/Late");
+    EXPECT_EQ(m.GetShaderDesc(), nullptr);
+    ShaderDesc late;
+    late.m_Name = "Test/Late";
+    late.m_Defaults = {DefaultParam("_Glow", ParamType::Float, glm::vec4(2.f))};
+    ShaderLibrary::Register(late);
+    EXPECT_EQ(m.GetShaderDesc(), ShaderLibrary::Find("Test/Late"));
+    EXPECT_EQ(m.GetFloat("_Glow"), 2.f);
+
+    m.SetShader("Transparent");
+    EXPECT_EQ(m.GetShaderDesc(), ShaderLibrary::Find("Transparent"));
+    m = Material("Lit");
+    EXPECT_EQ(m.GetShaderDesc(), ShaderLibrary::Find("Lit"));
+}
+
 TEST(ShaderLibrary, StandardShadersAreThereAndContentCanAddItsOwn)
 {
     for (const char* name : {"Lit", "Unlit", "Transparent", "Particle"})
