@@ -59,13 +59,9 @@ Object::~Object()
     t.free.push_back(m_Id.index);
 }
 
-bool Object::IsAlive() const
-{
-    return GetTable().slots[m_Id.index].alive;
-}
-
 void Object::MarkDestroyed()
 {
+    m_Alive = false;
     GetTable().slots[m_Id.index].alive = false;
 }
 

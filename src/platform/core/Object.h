@@ -26,7 +26,7 @@ public:
 
     ObjectId GetId() const { return m_Id; }
     // False from the moment Destroy was asked for, though the memory lives until the flush.
-    bool IsAlive() const;
+    bool IsAlive() const { return m_Alive; }
 
 protected:
     // Makes every handle to this object read as absent from now on.
@@ -34,6 +34,7 @@ protected:
 
 private:
     ObjectId m_Id;
+    bool m_Alive = true; // the table's flag, kept here too: every hot loop asks it
 };
 
 // The live object behind an id, or null when it is destroyed (or marked for destruction).
