@@ -5,6 +5,7 @@
 #include "platform/ui/CanvasWalk.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace Engine::UI
 {
@@ -32,11 +33,12 @@ void FadeGroup::SetAlpha(float _Alpha)
 GroupState GetGroupState(const GameObject& _Object)
 {
     GroupState state;
+    // Every button asks this each frame, up its whole branch: FadeGroup is final, so comparing the
+    // exact type finds it at a fraction of what a dynamic_cast of every component costs.
     for (const GameObject* o = &_Object; o; o = o->GetParent())
-        for (const auto& c : o->GetAllComponents())
-            if (const auto* group = dynamic_cast<const FadeGroup*>(c.get());
-                group && group->IsAlive() && group->IsEnabled())
-                state.Apply(*group);
+        for (const auto& owned : o->GetAllComponents())
+            if (const Component& c = *owned; typeid(c) == typeid(FadeGroup) && c.IsAlive() && c.IsEnabled())
+                state.Apply(static_cast<const FadeGroup&>(c));
     return state;
 }
 
