@@ -163,8 +163,10 @@ void WriteTiledContent(const fs::path& _Folder, size_t _Index)
 {
     const fs::path content = ContentFolder();
     nlohmann::json scene = ReadJson(content / "scenes/Game.json");
-    nlohmann::json& levels = *FindLevels(scene);
-    const std::string level = levels[_Index];
+    nlohmann::json* levels = FindLevels(scene);
+    if (!levels)
+        throw std::runtime_error("the game scene lists no m_Levels");
+    const std::string level = (*levels)[_Index];
     nlohmann::json asset = ReadJson(content / "assets" / (level + ".json"));
     const std::string prefab = asset["m_LevelPrefab"];
     const fs::path tiledAsset = "assets/" + level + "Tiled.json";
@@ -174,7 +176,7 @@ void WriteTiledContent(const fs::path& _Folder, size_t _Index)
     WriteJson(_Folder / tiledPrefab, TileLevel(ReadJson(content / "templates" / (prefab + ".json"))));
     asset["m_LevelPrefab"] = prefab + "Tiled";
     WriteJson(_Folder / tiledAsset, asset);
-    levels[_Index] = level + "Tiled";
+    (*levels)[_Index] = level + "Tiled";
     WriteJson(_Folder / "scenes/Game.json", scene);
 }
 
@@ -221,13 +223,20 @@ void PlayPlanet(benchmark::State& _State, size_t _Index, bool _Tiled)
     if (_Tiled)
     {
         content.emplace("content");
-        WriteTiledContent(content->path, _Index);
+        try
+        {
+            WriteTiledContent(content->path, _Index);
+        }
+        catch (const std::exception& _E)
+        {
+            _State.SkipWithError((std::string("the tiled level cannot be written: ") + _E.what()).c_str());
+            return;
+        }
     }
     TemporaryFolder saves("saves");
-    std::vector<std::string> args = {
-        "--headless", "--autoplay",       "--dt",    c_FrameTime, "--seed",
-        c_Seed,       "--log-level",      "warning", "--level",   std::to_string(_Index + 1),
-        "--save-dir", saves.path.string()};
+    std::vector<std::string> args = {"--headless", "--autoplay", "--dt", c_FrameTime, "--seed", c_Seed};
+    args.insert(args.end(), {"--level", std::to_string(_Index + 1), "--save-dir", saves.path.string()});
+    args.insert(args.end(), {"--log-level", "warning"});
     if (content)
         args.insert(args.end(), {"--content", content->path.string()});
     std::string error;
@@ -288,7 +297,16 @@ void PlayPlanet(benchmark::State& _State, size_t _Index, bool _Tiled)
 int main(int _Argc, char** _Argv)
 {
     benchmark::Initialize(&_Argc, _Argv);
-    const std::vector<std::string> planets = Planets();
+    std::vector<std::string> planets;
+    try
+    {
+        planets = Planets();
+    }
+    catch (const std::exception& _E)
+    {
+        std::fprintf(stderr, "bench_level: the planets cannot be read: %s\n", _E.what());
+        return 1;
+    }
     for (bool tiled : {false, true})
         for (size_t i = 0; i < planets.size(); ++i)
             benchmark::RegisterBenchmark((std::string(tiled ? "Tiled" : "Planet") + "/" + planets[i]).c_str(),
