@@ -7,7 +7,8 @@
 //   PeakMemory/*  the process's peak resident memory (VmHWM, through wait4) in MB: headless and the
 //                 window, for one frame and for a 600-frame walk (PLAY, then the finger steers).
 // The aggregates print the median of the repetitions. Pin it to a few cores to cut the noise of a
-// shared machine (the game and its renderer threads inherit the mask): taskset -c 0-3 bench_startup
+// shared machine (the game and its renderer threads inherit the mask): taskset -c 0-3 bench_startup.
+// AIRLANDS_GAME=path runs another build of the game (to compare before and after).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -75,7 +76,8 @@ RunResult RunGame(const RunSettings& _Settings)
 {
     RunResult result;
     TempFolder saves;
-    std::vector<std::string> args = {AIRLANDS_BINARY,
+    const char* game = std::getenv("AIRLANDS_GAME");
+    std::vector<std::string> args = {game && *game ? game : AIRLANDS_BINARY,
                                      "--save-dir",
                                      saves.path.string(),
                                      "--log-level",
