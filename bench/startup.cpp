@@ -201,6 +201,7 @@ BENCHMARK_CAPTURE(BM_ColdStart, emptyCache, false, true)->Apply(Repeat)->UseManu
 BENCHMARK_CAPTURE(BM_ColdStart, headless, true, false)->Apply(Repeat)->UseManualTime();
 BENCHMARK_CAPTURE(BM_PeakMemory, headless600, true, 600)->Apply(Repeat)->UseRealTime();
 BENCHMARK_CAPTURE(BM_PeakMemory, window1, false, 1)->Apply(Repeat)->UseRealTime();
-BENCHMARK_CAPTURE(BM_PeakMemory, window600, false, 600)->Apply(Repeat)->UseRealTime();
+// A walk takes the better part of a minute on a software renderer: fewer of them.
+BENCHMARK_CAPTURE(BM_PeakMemory, window600, false, 600)->Apply(Repeat)->Repetitions(3)->UseRealTime();
 
 BENCHMARK_MAIN();
