@@ -1,7 +1,7 @@
 #include "platform/core/ProcessClock.h"
 
 #ifdef __EMSCRIPTEN__
-#include <emscripten.h>
+#include <chrono>
 #else
 #include <ctime>
 #include <fstream>
@@ -13,9 +13,14 @@ namespace Engine::ProcessClock
 {
 
 #ifdef __EMSCRIPTEN__
+namespace
+{
+const std::chrono::steady_clock::time_point s_Loaded = std::chrono::steady_clock::now();
+}
+
 double MillisecondsSinceStart()
 {
-    return emscripten_get_now();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s_Loaded).count();
 }
 #else
 namespace
