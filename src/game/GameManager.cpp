@@ -37,6 +37,12 @@ glm::vec3 SafeNormalize(const glm::vec3& _V)
 {
     return glm::length(_V) > 0.f ? glm::normalize(_V) : glm::vec3(0.f, 0.f, 1.f);
 }
+
+// The loop of a level: the two pieces take turns.
+std::string MusicOf(int _Level)
+{
+    return "MainLoop_" + std::to_string((((_Level - 1) % 2) + 2) % 2 + 1);
+}
 } // namespace
 
 Engine::ExtraOption GameManager::LevelOption()
@@ -222,6 +228,9 @@ void GameManager::Awake()
     // Content checks the levels; a manager made in code may still have none.
     m_PlayedLevel = PlayedLevel();
     m_CurrentLevelData = m_Levels.empty() ? nullptr : m_Levels[ClampLevelIndex(m_PlayedLevel - 1)];
+    // The music decodes while the level is built; the menu starts playing it.
+    if (SoundManager* sound = m_SoundManager.Get())
+        sound->PrefetchLoop(MusicOf(m_PlayedLevel));
     if (m_CurrentLevelData && m_CurrentLevelData->m_LevelPrefab)
         m_CurrentLevel =
             Engine::Instantiate(m_CurrentLevelData->m_LevelPrefab, glm::vec3(0.f), glm::quat(1, 0, 0, 0));
@@ -272,7 +281,7 @@ void GameManager::OnGamePhaseChanged(GamePhase, GamePhase _newPhase)
     {
         int level = PlayedLevel();
         if (SoundManager* sound = m_SoundManager.Get())
-            sound->PlayLoop("MainLoop_" + std::to_string((((level - 1) % 2) + 2) % 2 + 1));
+            sound->PlayLoop(MusicOf(level));
         SetFog(m_InGameFogRange, true);
         if (MainMenuView* menu = m_MainMenuView.Get())
         {

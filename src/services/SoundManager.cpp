@@ -6,6 +6,7 @@
 #include "platform/content/Reflect.h"
 #include "platform/content/Registry.h"
 
+#include <algorithm>
 #include <set>
 
 REGISTER_COMPONENT(SoundManager);
@@ -61,6 +62,15 @@ void SoundManager::PlayLoop(const std::string& _Key)
     m_CurrentLoop = _Key;
     if (AudioDevice* audio = GetAudioDevice())
         audio->Loop().Play(audio->Clips().Find(sound.m_SoundSource), m_VolumeLoop * m_VolumeMultiplier);
+}
+
+void SoundManager::PrefetchLoop(const std::string& _Key) const
+{
+    // From m_Sounds: the look-up table may not be built yet when another object wakes first.
+    auto it = std::find_if(m_Sounds.begin(), m_Sounds.end(),
+                           [&](const Sound& _S) { return _S.m_SoundKey == _Key; });
+    if (AudioDevice* audio = GetAudioDevice(); audio && it != m_Sounds.end())
+        audio->Clips().Prefetch(it->m_SoundSource);
 }
 
 void SoundManager::PlayOneShot(const std::string& _Key)

@@ -25,6 +25,8 @@ public:
     float m_VolumeLoop = 1.f;
 
     void PlayLoop(const std::string& _Key);
+    // Starts decoding the loop's clip now, so that PlayLoop need not wait for it.
+    void PrefetchLoop(const std::string& _Key) const;
     void PlayOneShot(const std::string& _Key);
     void StopLoop();
 

@@ -76,6 +76,7 @@ TEST(HeadlessRunTest, RunsSavesReadsBackAndSurvivesADamagedSave)
     ProgramResult first = RunProgram(args);
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_NE(first.output.find("Phase MAIN_MENU -> MAIN_MENU"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("First frame after "), std::string::npos) << first.output;
     ASSERT_TRUE(data.Exists("Save/Player.es3"));
     EXPECT_NE(data.Read("airlands.log").find("MAIN_MENU"), std::string::npos);
 

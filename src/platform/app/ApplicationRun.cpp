@@ -9,6 +9,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioService.h"
 #include "platform/content/Content.h"
+#include "platform/core/ProcessClock.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -19,6 +20,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/scene/Camera.h"
+#include "platform/render/scene/ModelMesh.h"
 #include "platform/render/scene/SceneRenderer.h"
 #include "platform/save/DataFolder.h"
 #include "platform/save/SaveError.h"
@@ -30,6 +32,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -277,6 +280,15 @@ struct ApplicationRun::State
         }
     }
 
+    // The cold start figure: the first frame counts once the GPU has finished it, not when queued.
+    void ReportColdStart() const
+    {
+        if (window)
+            window->WaitForGpu();
+        Log::Info("First frame after " + std::to_string(std::lround(ProcessClock::MillisecondsSinceStart())) +
+                  " ms");
+    }
+
     bool QuitAsked() const { return s_QuitRequested || scene->IsQuitRequested(); }
 
     void Fail(const ContentError& _E)
@@ -339,7 +351,12 @@ ApplicationRun::ApplicationRun(const CommandLine& _Options, FramePacing _Pacing)
         Input::SetScreenSize(glm::vec2(c_HeadlessScreen));
 
     s.scene = std::make_unique<Scene>();
-    s.scene->SetSceneLoader(Content::LoadSceneFile);
+    s.scene->SetSceneLoader(
+        [](Scene& _Scene, const std::string& _Name)
+        {
+            ModelCacheHold hold;
+            Content::LoadSceneFile(_Scene, _Name);
+        });
     s.render = s.scene->onRender.Subscribe([&s] { s.Render(); });
     try
     {
@@ -405,16 +422,16 @@ bool ApplicationRun::Frame()
         s.adPause.Follow(*s.scene);
         s.scene->RunFrame(dt);
         if (s.window)
-        {
             s.window->Swap();
-            if (s.pacing == FramePacing::Sleep)
-            {
-                // Pace to the target frame rate where the swap does not wait for the display.
-                auto budget = std::chrono::duration<float>(1.f / float(std::max(1, Time::TargetFrameRate())));
-                auto spent = Clock::now() - now;
-                if (spent < budget)
-                    std::this_thread::sleep_for(budget - spent);
-            }
+        if (s.frame == 0)
+            s.ReportColdStart();
+        if (s.window && s.pacing == FramePacing::Sleep)
+        {
+            // Pace to the target frame rate where the swap does not wait for the display.
+            auto budget = std::chrono::duration<float>(1.f / float(std::max(1, Time::TargetFrameRate())));
+            auto spent = Clock::now() - now;
+            if (spent < budget)
+                std::this_thread::sleep_for(budget - spent);
         }
     }
     catch (const ContentError& _E)

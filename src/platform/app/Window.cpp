@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/gl/FrameReadback.h"
+#include "platform/render/gl/GlObjects.h"
 
 #include <SDL.h>
 
@@ -321,6 +322,10 @@ void Window::BeginFrame()
 void Window::Swap()
 {
     SDL_GL_SwapWindow(m_Impl->window);
+}
+void Window::WaitForGpu() const
+{
+    GlFence::Insert(m_Impl->gl).Wait(1'000'000'000);
 }
 
 Image Window::ReadPixels() const

@@ -1,11 +1,11 @@
 #include "platform/audio/AudioClips.h"
 
-#include "platform/audio/AudioDecode.h"
 #include "platform/core/Log.h"
 
 #include <cassert>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 namespace Engine
 {
@@ -18,6 +18,24 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& _File)
     if (in.bad())
         throw AudioDecodeError("the file cannot be read");
     return bytes;
+}
+
+// Touches nothing shared: prefetching runs it on another thread.
+PcmSound Decode(const std::filesystem::path& _File)
+{
+    const std::vector<std::uint8_t> bytes = ReadBytes(_File);
+    return _File.extension() == ".ogg" ? DecodeOgg(bytes) : DecodeWav(bytes);
+}
+
+// The clip's file: its .ogg, else its .wav; empty when there is neither.
+std::filesystem::path FileOf(const std::filesystem::path& _Folder, const std::string& _Name)
+{
+    std::error_code ignored;
+    for (const char* extension : {".ogg", ".wav"})
+        if (std::filesystem::path file = _Folder / (_Name + extension);
+            std::filesystem::exists(file, ignored))
+            return file;
+    return {};
 }
 
 // A clip name is a plain file name without its extension, so it cannot reach outside the folder.
@@ -50,23 +68,27 @@ AudioClip AudioClips::Load(const std::string& _Name)
         Log::Warning("The audio clip name \"" + _Name + "\" is not a plain file name; it plays nothing");
         return AudioClip();
     }
-    const std::filesystem::path ogg = m_Folder / (_Name + ".ogg");
-    const std::filesystem::path wav = m_Folder / (_Name + ".wav");
-    std::error_code ignored;
-    const bool isOgg = std::filesystem::exists(ogg, ignored);
-    if (!isOgg && !std::filesystem::exists(wav, ignored))
+    const std::filesystem::path file = FileOf(m_Folder, _Name);
+    if (file.empty())
     {
-        Log::Warning("The audio clip \"" + _Name + "\" has no file " + ogg.string() + " or " + wav.string() +
-                     "; it plays nothing");
+        Log::Warning("The audio clip \"" + _Name + "\" has no file " +
+                     (m_Folder / (_Name + ".ogg")).string() + " or " +
+                     (m_Folder / (_Name + ".wav")).string() + "; it plays nothing");
         return AudioClip();
     }
 
-    const std::filesystem::path& file = isOgg ? ogg : wav;
     PcmSound sound;
     try
     {
-        const std::vector<std::uint8_t> bytes = ReadBytes(file);
-        sound = isOgg ? DecodeOgg(bytes) : DecodeWav(bytes);
+        auto decoding = m_Decoding.find(_Name);
+        if (decoding == m_Decoding.end())
+            sound = Decode(file);
+        else
+        {
+            std::future<PcmSound> result = std::move(decoding->second);
+            m_Decoding.erase(decoding);
+            sound = result.get();
+        }
     }
     catch (const AudioDecodeError& _Error)
     {
@@ -87,6 +109,27 @@ AudioClip AudioClips::Load(const std::string& _Name)
     }
     m_Clips.push_back(std::move(clip));
     return AudioClip(std::uint32_t(m_Clips.size()));
+}
+
+void AudioClips::Prefetch(std::string_view _Name)
+{
+#ifndef __EMSCRIPTEN__
+    const std::string name(_Name);
+    if (!IsPlainName(name) || m_ByName.contains(name) || m_Decoding.contains(name))
+        return;
+    std::filesystem::path file = FileOf(m_Folder, name);
+    try
+    {
+        if (!file.empty())
+            m_Decoding.emplace(name, std::async(std::launch::async, Decode, file));
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to spare: the Find decodes it then.
+    }
+#else
+    (void)_Name;
+#endif
 }
 
 const AudioClips::Clip* AudioClips::Get(AudioClip _Clip) const

@@ -1,12 +1,15 @@
 // The sounds the game can play, found by name in one folder: "<folder>/<Name>.ogg", else
-// "<folder>/<Name>.wav". Each is decoded once, on the first request. A missing or bad file logs one
-// warning naming it and gives the null clip, which plays nothing.
+// "<folder>/<Name>.wav". Each is decoded once, on the first request, or ahead of it on another thread
+// when asked to prefetch it (a long piece of music would hold up the start). A missing or bad file
+// logs one warning naming it and gives the null clip, which plays nothing.
 #pragma once
 
 #include "platform/audio/AlObjects.h"
+#include "platform/audio/AudioDecode.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -49,6 +52,10 @@ public:
     AudioClips& operator=(const AudioClips&) = delete;
 
     AudioClip Find(std::string_view _Name);
+    // Starts decoding the clip in the background; the Find for it waits for the end and goes on as
+    // usual (what is wrong with the file is reported there). The browser build has no threads: there
+    // it does nothing.
+    void Prefetch(std::string_view _Name);
     // Empty information for the null clip.
     const AudioClipInfo& Info(AudioClip _Clip) const;
     // The OpenAL buffer of the clip, 0 for the null clip or without OpenAL.
@@ -66,8 +73,9 @@ private:
 
     std::filesystem::path m_Folder;
     bool m_Upload;
-    std::vector<Clip> m_Clips;                           // clip id - 1
-    std::unordered_map<std::string, AudioClip> m_ByName; // failures are remembered as null
+    std::vector<Clip> m_Clips;                                         // clip id - 1
+    std::unordered_map<std::string, AudioClip> m_ByName;               // failures are remembered as null
+    std::unordered_map<std::string, std::future<PcmSound>> m_Decoding; // prefetched, not found yet
 };
 
 } // namespace Engine

@@ -11,9 +11,13 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -109,18 +113,27 @@ template <class... Args> bool RasterizeTriangles(Args&&... _Args)
         return rcRasterizeTriangles(std::forward<Args>(_Args)...);
 }
 
-// Recast reports through the game's log.
-class LogContext : public rcContext
+// Recast's messages about one tile. Tiles are built on several threads, so the lines wait here and
+// reach the game's log once every tile is done, in tile order.
+class TileContext : public rcContext
 {
+public:
+    void WriteToLog() const
+    {
+        for (const auto& [level, text] : m_Lines)
+            Log::Write(level, text);
+    }
+
 protected:
     void doLog(const rcLogCategory _Category, const char* _Message, const int _Length) override
     {
-        const std::string text = "[NavMesh] " + std::string(_Message, size_t(_Length));
-        if (_Category == RC_LOG_ERROR)
-            Log::Error(text);
-        else if (_Category == RC_LOG_WARNING)
-            Log::Warning(text);
+        if (_Category == RC_LOG_ERROR || _Category == RC_LOG_WARNING)
+            m_Lines.emplace_back(_Category == RC_LOG_ERROR ? LogLevel::Error : LogLevel::Warning,
+                                 "[NavMesh] " + std::string(_Message, size_t(_Length)));
     }
+
+private:
+    std::vector<std::pair<LogLevel, std::string>> m_Lines;
 };
 
 template <class T, void (*Free)(T*)> struct Freer
@@ -341,6 +354,22 @@ bool BuildTileLayers(rcContext& _Context, const NavBuildInput& _Input,
     return true;
 }
 
+// Runs _Work on this thread and on up to three more (fewer for fewer jobs). The browser build has
+// no threads.
+void RunOnWorkers(size_t _Jobs, const std::function<void()>& _Work)
+{
+#ifdef __EMSCRIPTEN__
+    (void)_Jobs;
+#else
+    const size_t helpers = std::min<size_t>(
+        {3, _Jobs > 0 ? _Jobs - 1 : 0, std::max(1u, std::thread::hardware_concurrency()) - 1});
+    std::vector<std::jthread> threads;
+    for (size_t i = 0; i < helpers; ++i)
+        threads.emplace_back(_Work);
+#endif
+    _Work();
+}
+
 unsigned int NextPowerOfTwo(unsigned int _Value)
 {
     unsigned int power = 1;
@@ -389,17 +418,37 @@ std::unique_ptr<NavDetour> BuildNavDetour(const NavBuildInput& _Input, const Nav
         obstacles.push_back(Widened(obstacle, _Settings));
 
     auto detour = std::make_unique<NavDetour>();
-    LogContext context;
+    // Tiles are independent: each is built apart (on a few threads), then their layers are joined in
+    // tile order, so the mesh is the same whatever the threads did first.
+    struct Tile
+    {
+        TileContext context;
+        std::vector<TileBlob> blobs;
+        bool built = false;
+    };
+    std::vector<Tile> tiles(size_t(grid.tilesX) * size_t(grid.tilesZ));
+    std::atomic<size_t> next{0};
+    auto work = [&]
+    {
+        for (size_t i = next++; i < tiles.size(); i = next++)
+            tiles[i].built = BuildTileLayers(tiles[i].context, _Input, obstacles, triangles, rects, grid,
+                                             int(i % size_t(grid.tilesX)), int(i / size_t(grid.tilesX)),
+                                             detour->compressor, tiles[i].blobs);
+    };
+    RunOnWorkers(tiles.size(), work);
     std::vector<TileBlob> blobs;
-    for (int tz = 0; tz < grid.tilesZ; ++tz)
-        for (int tx = 0; tx < grid.tilesX; ++tx)
-            if (!BuildTileLayers(context, _Input, obstacles, triangles, rects, grid, tx, tz,
-                                 detour->compressor, blobs))
-            {
-                Fail(_Status, NavStatus::Failed,
-                     "rasterising tile " + std::to_string(tx) + ", " + std::to_string(tz) + " failed");
-                return nullptr;
-            }
+    for (size_t i = 0; i < tiles.size(); ++i)
+    {
+        tiles[i].context.WriteToLog();
+        if (!tiles[i].built)
+        {
+            Fail(_Status, NavStatus::Failed,
+                 "rasterising tile " + std::to_string(i % size_t(grid.tilesX)) + ", " +
+                     std::to_string(i / size_t(grid.tilesX)) + " failed");
+            return nullptr;
+        }
+        std::move(tiles[i].blobs.begin(), tiles[i].blobs.end(), std::back_inserter(blobs));
+    }
 
     // Detour packs tile, polygon and salt into 32 bits; the salt needs at least 10.
     const unsigned int maxTiles = NextPowerOfTwo(std::max<unsigned int>(1, unsigned(blobs.size())));

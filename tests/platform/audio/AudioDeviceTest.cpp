@@ -1,8 +1,8 @@
 #include "platform/audio/AudioDevice.h"
 
+#include "TempDir.h"
 #include "platform/audio/WavBytes.h"
 #include "platform/core/Log.h"
-#include "TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -70,6 +70,24 @@ TEST_F(AudioDeviceTest, OpensAndPlaysALoopAndOneShots)
     EXPECT_EQ(m_Log.Count(LogLevel::Error), 0);
 }
 
+TEST_F(AudioDeviceTest, APrefetchedClipIsTheClipFoundWithoutIt)
+{
+    {
+        AudioDevice audio(m_Folder.Path());
+        audio.Clips().Prefetch("Beep");
+        audio.Clips().Prefetch("Beep"); // asked twice, decoded once
+        const AudioClip beep = audio.Clips().Find("Beep");
+        ASSERT_TRUE(beep);
+        audio.Clips().Prefetch("Beep"); // already found: nothing to do
+        EXPECT_EQ(audio.Clips().Find("Beep"), beep);
+        EXPECT_EQ(audio.Clips().Info(beep).frames, 11025);
+        EXPECT_NE(audio.Clips().BufferOf(beep), 0u);
+    }
+    AudioDevice unused(m_Folder.Path());
+    unused.Clips().Prefetch("Beep"); // dropped unfound: the decoding is waited for, not leaked
+    EXPECT_EQ(m_Log.Count(LogLevel::Warning), 0);
+}
+
 TEST_F(AudioDeviceTest, BadOrMissingFilesWarnOnceAndPlayNothing)
 {
     const std::vector<std::uint8_t> good = MakeWav();
@@ -78,18 +96,26 @@ TEST_F(AudioDeviceTest, BadOrMissingFilesWarnOnceAndPlayNothing)
     m_Folder.Write("NotOgg.ogg", "OggS but nothing after");
     m_Folder.Write("Empty.ogg", "");
 
-    AudioDevice audio(m_Folder.Path());
-    for (const char* name : {"Truncated", "NotWav", "NotOgg", "Empty", "Missing", "../Beep", ""})
+    // The same whether the clip was decoded ahead (on another thread) or when found.
+    for (bool prefetch : {false, true})
     {
-        SCOPED_TRACE(name);
-        const int before = m_Log.Count(LogLevel::Warning);
-        EXPECT_FALSE(audio.Clips().Find(name));
-        EXPECT_FALSE(audio.Clips().Find(name));
-        EXPECT_EQ(m_Log.Count(LogLevel::Warning), before + 1);
-        EXPECT_THAT(m_Log.Lines().back().text, ::testing::HasSubstr(name));
+        AudioDevice audio(m_Folder.Path());
+        for (const char* name : {"Truncated", "NotWav", "NotOgg", "Empty", "Missing", "../Beep", ""})
+        {
+            SCOPED_TRACE(std::string(name) + (prefetch ? " prefetched" : ""));
+            const int before = m_Log.Count(LogLevel::Warning);
+            if (prefetch)
+                audio.Clips().Prefetch(name);
+            EXPECT_FALSE(audio.Clips().Find(name));
+            EXPECT_FALSE(audio.Clips().Find(name));
+            EXPECT_EQ(m_Log.Count(LogLevel::Warning), before + 1);
+            EXPECT_THAT(m_Log.Lines().back().text, ::testing::HasSubstr(name));
+        }
+        EXPECT_TRUE(m_Log.Contains(LogLevel::Warning, (m_Folder.Path() / "Truncated.wav").string()));
+        EXPECT_TRUE(m_Log.Contains(LogLevel::Warning, (m_Folder.Path() / "Missing.ogg").string()));
     }
-    EXPECT_TRUE(m_Log.Contains(LogLevel::Warning, (m_Folder.Path() / "Truncated.wav").string()));
-    EXPECT_TRUE(m_Log.Contains(LogLevel::Warning, (m_Folder.Path() / "Missing.ogg").string()));
+
+    AudioDevice audio(m_Folder.Path());
 
     // The null clip plays nothing, and stops a running loop.
     audio.Loop().Play(audio.Clips().Find("Beep"), 1.0f);

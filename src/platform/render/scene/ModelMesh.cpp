@@ -4,13 +4,13 @@
 #include "platform/render/Primitives.h"
 
 #include <map>
-#include <sstream>
 
 namespace Engine
 {
 namespace
 {
-std::optional<Mesh> BuildParts(const std::vector<MeshPart>& _Parts, std::string* _Error)
+// Fills _Model (a new mesh) from the parts; false with the reason in _Error.
+bool BuildParts(const std::vector<MeshPart>& _Parts, Mesh& _Model, std::string* _Error)
 {
     int slots = 0;
     for (const MeshPart& part : _Parts)
@@ -25,7 +25,7 @@ std::optional<Mesh> BuildParts(const std::vector<MeshPart>& _Parts, std::string*
         if (part.m_SubMesh < 0)
         {
             *_Error = "part " + std::to_string(i) + ": m_SubMesh must not be negative";
-            return std::nullopt;
+            return false;
         }
         PrimitiveParams params;
         params.m_Size = part.m_Size;
@@ -39,7 +39,7 @@ std::optional<Mesh> BuildParts(const std::vector<MeshPart>& _Parts, std::string*
         if (!mesh)
         {
             *_Error = "part " + std::to_string(i) + ": " + why;
-            return std::nullopt;
+            return false;
         }
         const uint32_t base = uint32_t(positions.size());
         const glm::quat rotation = glm::normalize(part.m_Rotation);
@@ -53,31 +53,54 @@ std::optional<Mesh> BuildParts(const std::vector<MeshPart>& _Parts, std::string*
         for (uint32_t index : mesh->GetIndices())
             subMeshes[size_t(part.m_SubMesh)].push_back(base + index);
     }
-    Mesh model;
-    model.SetPositions(std::move(positions));
-    model.SetNormals(std::move(normals));
-    model.SetUvs(std::move(uvs));
-    model.SetColours(std::move(colours));
-    model.SetSubMeshes(subMeshes);
-    return model;
+    _Model.SetPositions(std::move(positions));
+    _Model.SetNormals(std::move(normals));
+    _Model.SetUvs(std::move(uvs));
+    _Model.SetColours(std::move(colours));
+    _Model.SetSubMeshes(subMeshes);
+    return true;
+}
+
+// Shared while someone uses them (or a ModelCacheHold lives); rebuilt after the last user let go.
+struct ModelCache
+{
+    std::map<std::string, std::weak_ptr<const Mesh>> models;
+    std::vector<std::shared_ptr<const Mesh>> held;
+    int holds = 0;
+};
+
+ModelCache& Cache()
+{
+    static ModelCache cache;
+    return cache;
+}
+
+// The parts' bytes: printing the numbers instead cost more than building the model.
+template <typename T> void Append(std::string& _Key, const T& _Value)
+{
+    _Key.append(reinterpret_cast<const char*>(&_Value), sizeof(T));
 }
 
 std::string Key(const std::vector<MeshPart>& _Parts)
 {
-    std::ostringstream key;
-    key.precision(9);
+    std::string key;
+    Append(key, _Parts.size());
     for (const MeshPart& p : _Parts)
     {
-        key << p.m_Mesh << '|' << p.m_Position.x << ',' << p.m_Position.y << ',' << p.m_Position.z << '|'
-            << p.m_Rotation.w << ',' << p.m_Rotation.x << ',' << p.m_Rotation.y << ',' << p.m_Rotation.z
-            << '|' << p.m_Size.x << ',' << p.m_Size.y << ',' << p.m_Size.z << '|' << p.m_Segments << ','
-            << p.m_Rings << ',' << p.m_Inner << '|' << p.m_Colour.r << ',' << p.m_Colour.g << ','
-            << p.m_Colour.b << ',' << p.m_Colour.a << '|' << p.m_SubMesh << '|';
-        for (const glm::vec2& o : p.m_Outline)
-            key << o.x << ',' << o.y << ';';
-        key << '\n';
+        Append(key, p.m_Mesh.size());
+        key += p.m_Mesh;
+        Append(key, p.m_Position);
+        Append(key, p.m_Rotation);
+        Append(key, p.m_Size);
+        Append(key, p.m_Segments);
+        Append(key, p.m_Rings);
+        Append(key, p.m_Inner);
+        Append(key, p.m_Colour);
+        Append(key, p.m_SubMesh);
+        Append(key, p.m_Outline.size());
+        key.append(reinterpret_cast<const char*>(p.m_Outline.data()), p.m_Outline.size() * sizeof(glm::vec2));
     }
-    return key.str();
+    return key;
 }
 } // namespace
 
@@ -104,42 +127,62 @@ void MeshShape::Reflect(Reflector& _R)
 std::shared_ptr<const Mesh> BuildModel(const std::vector<MeshPart>& _Parts,
                                        const std::vector<MeshShape>& _Shapes, std::string* _Error)
 {
-    // Shared while someone uses them; rebuilt after the last user let go.
-    static std::map<std::string, std::weak_ptr<const Mesh>> cache;
+    ModelCache& cache = Cache();
     std::string key = Key(_Parts);
     for (const MeshShape& shape : _Shapes)
-        key += "shape " + shape.m_Name + '\n' + Key(shape.m_Parts);
-    if (auto it = cache.find(key); it != cache.end())
+    {
+        Append(key, shape.m_Name.size());
+        key += shape.m_Name;
+        key += Key(shape.m_Parts);
+    }
+    if (auto it = cache.models.find(key); it != cache.models.end())
         if (std::shared_ptr<const Mesh> mesh = it->second.lock())
             return mesh;
 
     std::string error;
-    std::optional<Mesh> model = BuildParts(_Parts, &error);
-    if (!model)
+    // Built in place: a copy of a mesh is a new mesh and costs as much as building it.
+    auto model = std::make_shared<Mesh>();
+    if (!BuildParts(_Parts, *model, &error))
     {
         *_Error = error;
         return nullptr;
     }
     for (const MeshShape& shape : _Shapes)
     {
-        std::optional<Mesh> target = BuildParts(shape.m_Parts, &error);
-        if (!target || target->GetVertexCount() != model->GetVertexCount())
+        Mesh target;
+        const bool built = BuildParts(shape.m_Parts, target, &error);
+        if (!built || target.GetVertexCount() != model->GetVertexCount())
         {
             *_Error = "blend shape '" + shape.m_Name +
-                      "': " + (target ? "its parts do not match the model's parts one for one" : error);
+                      "': " + (built ? "its parts do not match the model's parts one for one" : error);
             return nullptr;
         }
         std::vector<glm::vec3> positions(model->GetVertexCount()), normals(model->GetVertexCount());
         for (size_t v = 0; v < positions.size(); ++v)
         {
-            positions[v] = target->GetPositions()[v] - model->GetPositions()[v];
-            normals[v] = target->GetNormals()[v] - model->GetNormals()[v];
+            positions[v] = target.GetPositions()[v] - model->GetPositions()[v];
+            normals[v] = target.GetNormals()[v] - model->GetNormals()[v];
         }
         model->AddBlendShape(shape.m_Name, std::move(positions), std::move(normals));
     }
-    auto mesh = std::make_shared<const Mesh>(std::move(*model));
-    cache[key] = mesh;
-    return mesh;
+    cache.models[key] = model;
+    if (cache.holds > 0)
+        cache.held.push_back(model);
+    return model;
+}
+
+ModelCacheHold::ModelCacheHold()
+{
+    ++Cache().holds;
+}
+
+ModelCacheHold::~ModelCacheHold()
+{
+    ModelCache& cache = Cache();
+    if (--cache.holds > 0)
+        return;
+    cache.held.clear();
+    std::erase_if(cache.models, [](const auto& _Entry) { return _Entry.second.expired(); });
 }
 
 } // namespace Engine

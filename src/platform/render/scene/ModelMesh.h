@@ -42,6 +42,18 @@ struct MeshShape
     void Reflect(Reflector& _R);
 };
 
+// While one lives, the models built stay when their last user lets go. Loading a scene builds each
+// template more than once (checked when it loads, then for every instance) and would build its models
+// again each time; outside a hold, a model no one uses is freed.
+class ModelCacheHold
+{
+public:
+    ModelCacheHold();
+    ~ModelCacheHold();
+    ModelCacheHold(const ModelCacheHold&) = delete;
+    ModelCacheHold& operator=(const ModelCacheHold&) = delete;
+};
+
 // Null with the reason in _Error when a part is not a valid primitive or a shape does not match.
 std::shared_ptr<const Mesh> BuildModel(const std::vector<MeshPart>& _Parts,
                                        const std::vector<MeshShape>& _Shapes, std::string* _Error);
