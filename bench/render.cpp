@@ -1,9 +1,17 @@
-// Frame time of the reference scene: about 20k flat-shaded, fogged triangles seen from the game's
-// camera at 720×1280, drawn offscreen (SDL_VIDEODRIVER=offscreen unless set). It times finished
-// frames: offscreen the swap waits for nothing, but the renderer's EndFrame waits for the frame
-// before, so each loop costs one frame the GPU has carried out. Also the CPU side
-// alone (culling and sorting without GL) and reading a frame back for a screenshot
-// (AIRLANDS_RENDER_SHOT=file.png saves it).
+// Finished frames of two scenes at 720×1280 offscreen (SDL_VIDEODRIVER=offscreen unless set), each
+// timed iteration ending with glFinish, so it measures what the GPU carried out, not what was
+// submitted:
+// - the reference scene: about 20k flat-shaded, fogged triangles seen from the game's camera;
+// - planet 1 as a player sees it: the game's own scene from content/, played by the autoplayer first
+//   (headless, two minutes of game time, into a scratch save: half the planet revived), then opened
+//   in the window and PLAY pressed, the UI drawn. Its frame is the whole game frame, the game's
+//   update included (a small part of it).
+// Both are printed with their ratio at the end. Also the CPU side alone of the reference (culling and
+// sorting without GL) and reading a frame back for a screenshot (AIRLANDS_RENDER_SHOT=file.png saves it).
+#include "autoplay/Autoplay.h"
+#include "game/GameManager.h"
+#include "platform/app/AppConfig.h"
+#include "platform/app/ApplicationRun.h"
 #include "platform/app/Window.h"
 #include "platform/core/Math.h"
 #include "platform/render/Primitives.h"
@@ -12,12 +20,31 @@
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 
 namespace
 {
 using namespace Engine;
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds per finished frame, by scene, for the ratio printed at the end.
+std::optional<double> s_ReferenceMs, s_PlanetMs;
+
+// CPU time of the whole process, the renderer's threads included: on a shared machine it moves less
+// than the wall clock does.
+double ProcessCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 struct ReferenceScene
 {
@@ -103,17 +130,116 @@ void BM_ReferenceFrame(benchmark::State& _State)
     const glm::ivec2 size = gpu.window->GetDrawableSize();
     DrawFrame(*gpu.renderer, scene, size); // uploads and shader compiles happen once
     gpu.window->Swap();
+    const Clock::time_point start = Clock::now();
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : _State)
     {
         DrawFrame(*gpu.renderer, scene, size);
+        gpu.renderer->Finish();
         gpu.window->Swap();
     }
+    s_ReferenceMs =
+        std::chrono::duration<double, std::milli>(Clock::now() - start).count() / double(_State.iterations());
+    _State.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - cpuStart) / double(_State.iterations());
     _State.counters["triangles"] = scene.triangles;
     _State.counters["drawn"] = gpu.renderer->GetFrameStats().m_Triangles;
     _State.counters["draw_calls"] = gpu.renderer->GetFrameStats().m_DrawCalls;
     _State.counters["fps"] = benchmark::Counter(double(_State.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ReferenceFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// A scratch data folder for the planet's save, removed at the end.
+struct ScratchFolder
+{
+    std::filesystem::path m_Path;
+    ScratchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "airlands-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            m_Path = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        if (!m_Path.empty())
+            std::filesystem::remove_all(m_Path, ignored);
+    }
+};
+
+// The game as main sets it up, with the autoplayer; null (with _Error) on a bad line.
+std::unique_ptr<ApplicationRun> StartGame(const std::vector<std::string>& _Args, std::string& _Error)
+{
+    AppConfig& config = GetAppConfig();
+    config.windowTitle = "Airlands";
+    config.firstScene = "Game";
+    config.extraOptions = {GameManager::LevelOption(), Autoplay::Option()};
+    config.makeInputDriver = nullptr; // the run before may have installed the autoplayer
+    std::optional<CommandLine> options = ParseCommandLine(_Args, _Error, config.extraOptions);
+    if (!options || !Autoplay::Install(*options, _Error))
+        return nullptr;
+    return std::make_unique<ApplicationRun>(*options, FramePacing::Caller);
+}
+
+// Game seconds the autoplayer plays headless before the window opens: most of planet 1 revived,
+// its ship not yet gone (the goal after that is the planet map).
+constexpr int c_HeadlessFrames = 2400;
+constexpr const char* c_HeadlessDt = "0.05";
+// Window frames before timing: the menu's PLAY pressed, the goal's camera pan over and the camera
+// settled behind the astronaut.
+constexpr int c_WarmUpFrames = 300;
+
+void BM_PlanetFrame(benchmark::State& _State)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ScratchFolder data;
+    std::string error;
+    const std::vector<std::string> headless = {
+        "--autoplay", "--save-dir", data.m_Path.string(), "--log-level",
+        "error",      "--headless", "--frames",           std::to_string(c_HeadlessFrames),
+        "--dt",       c_HeadlessDt};
+    if (std::unique_ptr<ApplicationRun> run = StartGame(headless, error))
+    {
+        while (run->Frame())
+            ;
+        if (run->Finish() != 0)
+            error = "the headless autoplay run failed (see the log above)";
+    }
+    // In the window a tap on PLAY and nothing more: the autoplayer would take a rewarded offer now and
+    // then, and time the advert's card instead of the planet.
+    const std::filesystem::path script = data.m_Path / "play.txt";
+    std::ofstream(script) << "0.5 click PlayButton\n";
+    std::vector<std::string> window = {
+        "--save-dir", data.m_Path.string(), "--log-level", "error", "--input-script", script.string(),
+        "--size",     "720x1280",           "--fps",       "0",     "--dt",           "0.0166667"};
+    std::unique_ptr<ApplicationRun> run = error.empty() ? StartGame(window, error) : nullptr;
+    for (int i = 0; run && i < c_WarmUpFrames; ++i)
+        if (!run->Frame())
+            error = "the game stopped while warming up";
+    if (!run || !error.empty())
+    {
+        _State.SkipWithError(error.empty() ? "no game window" : error.c_str());
+        return;
+    }
+    run->WaitForGpu();
+    const Clock::time_point start = Clock::now();
+    const double cpuStart = ProcessCpuMs();
+    for (auto _ : _State)
+    {
+        if (!run->Frame())
+        {
+            _State.SkipWithError("the game stopped");
+            break;
+        }
+        run->WaitForGpu();
+    }
+    s_PlanetMs =
+        std::chrono::duration<double, std::milli>(Clock::now() - start).count() / double(_State.iterations());
+    _State.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - cpuStart) / double(_State.iterations());
+    _State.counters["fps"] = benchmark::Counter(double(_State.iterations()), benchmark::Counter::kIsRate);
+    run->Finish();
+}
+// One run of fixed length: setting the planet up takes seconds.
+BENCHMARK(BM_PlanetFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 
 void BM_ReferenceFrameCpuOnly(benchmark::State& _State)
 {
@@ -145,4 +271,15 @@ BENCHMARK(BM_ReadFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int _Argc, char** _Argv)
+{
+    benchmark::Initialize(&_Argc, _Argv);
+    if (benchmark::ReportUnrecognizedArguments(_Argc, _Argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (s_ReferenceMs && s_PlanetMs)
+        std::printf("finished frame: planet %.2f ms, reference %.2f ms, planet / reference %.2fx\n",
+                    *s_PlanetMs, *s_ReferenceMs, *s_PlanetMs / *s_ReferenceMs);
+    return 0;
+}

@@ -84,6 +84,11 @@ Engine::ShaderDesc MakeFlatGroundShader()
     return MakeGround("Ground", c_FlatGroundQueue);
 }
 
+Engine::ShaderDesc MakeGroundBaseShader()
+{
+    return MakeGround("GroundBase", c_GroundBaseQueue);
+}
+
 Engine::ShaderDesc MakeReliefGroundShader()
 {
     return MakeGround("GroundRelief", 2000);
@@ -109,5 +114,6 @@ Engine::ShaderDesc MakeBubbleHoleShader()
 } // namespace
 
 REGISTER_SHADER(MakeFlatGroundShader);
+REGISTER_SHADER(MakeGroundBaseShader);
 REGISTER_SHADER(MakeReliefGroundShader);
 REGISTER_SHADER(MakeBubbleHoleShader);

@@ -45,6 +45,20 @@ TEST(CommandLineTest, RejectsBadValuesWithOneLine)
         {{"--level", "1000001"}, "--level needs a whole number from 1 to 1000000, not \"1000001\""},
         {{"--level", "99999999999999999999999"}, "--level needs a whole number from 1 to 1000000"},
         {{"--autoplay", "3"}, "unknown option \"3\""},
+        {{"--size"}, "--size needs a value"},
+        {{"--size", "720"}, "--size needs WIDTHxHEIGHT, each from 16 to 4096, not \"720\""},
+        {{"--size", "720x"}, "--size needs WIDTHxHEIGHT, each from 16 to 4096, not \"720x\""},
+        {{"--size", "x1280"}, "--size needs WIDTHxHEIGHT, each from 16 to 4096, not \"x1280\""},
+        {{"--size", "720X1280"}, "--size needs WIDTHxHEIGHT, each from 16 to 4096, not \"720X1280\""},
+        {{"--size", "720x1280x3"}, "--size needs WIDTHxHEIGHT, each from 16 to 4096, not \"720x1280x3\""},
+        {{"--size", "-720x1280"}, "--size needs WIDTHxHEIGHT, each from 16 to 4096, not \"-720x1280\""},
+        {{"--size", "15x1280"}, "--size needs WIDTHxHEIGHT, each from 16 to 4096, not \"15x1280\""},
+        {{"--size", "720x4097"}, "--size needs WIDTHxHEIGHT, each from 16 to 4096, not \"720x4097\""},
+        {{"--size", "99999999999999999999x9"}, "--size needs WIDTHxHEIGHT, each from 16 to 4096"},
+        {{"--fps"}, "--fps needs a value"},
+        {{"--fps", "-1"}, "--fps needs a whole number from 0 (no cap) to 1000, not \"-1\""},
+        {{"--fps", "30.5"}, "--fps needs a whole number from 0 (no cap) to 1000, not \"30.5\""},
+        {{"--fps", "1001"}, "--fps needs a whole number from 0 (no cap) to 1000, not \"1001\""},
     };
     const std::vector<ExtraOption> extra = {GameManager::LevelOption(), Autoplay::Option()};
     for (const Case& c : cases)
@@ -55,7 +69,8 @@ TEST(CommandLineTest, RejectsBadValuesWithOneLine)
     }
     std::string error;
     auto line = ParseCommandLine({"--headless", "--frames", "5", "--dt", "0.02", "--seed", "9", "--log-level",
-                                  "error", "--level", "1000000", "--control", "--autoplay"},
+                                  "error", "--level", "1000000", "--control", "--autoplay", "--size",
+                                  "16x4096", "--fps", "0"},
                                  error, extra);
     ASSERT_TRUE(line) << error;
     EXPECT_EQ(line->extra.at("--level"), 1000000u);
@@ -67,6 +82,8 @@ TEST(CommandLineTest, RejectsBadValuesWithOneLine)
     EXPECT_EQ(*line->dt, 0.02f);
     EXPECT_EQ(line->seed, 9u);
     EXPECT_EQ(line->logLevel, LogLevel::Error);
+    EXPECT_EQ(*line->size, glm::ivec2(16, 4096));
+    EXPECT_EQ(*line->fps, 0u);
 }
 
 TEST(HeadlessRunTest, RunsSavesReadsBackAndSurvivesADamagedSave)
@@ -117,7 +134,8 @@ TEST(HeadlessRunTest, BadOptionAndBrokenContentStopWithAMessage)
         ProgramResult bad = RunProgram(args);
         EXPECT_EQ(bad.status, 2) << args;
         EXPECT_NE(bad.output.find("usage: airlands"), std::string::npos) << args;
-        EXPECT_NE(bad.output.find("[--control] [--level N] [--autoplay] [--help]"), std::string::npos)
+        EXPECT_NE(bad.output.find("[--control] [--size WxH] [--fps N] [--level N] [--autoplay] [--help]"),
+                  std::string::npos)
             << bad.output;
     }
 

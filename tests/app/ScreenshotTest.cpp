@@ -8,7 +8,7 @@
 namespace
 {
 // Screenshot of frame _Frames of the windowed game (offscreen, no X server needed).
-Engine::Image Shoot(const std::string& _Script, int _Frames)
+Engine::Image Shoot(const std::string& _Script, int _Frames, const std::string& _Args = "")
 {
     TempDir data;
     std::string shot = (data.Path() / "shot.png").string();
@@ -17,7 +17,7 @@ Engine::Image Shoot(const std::string& _Script, int _Frames)
         data.Write("script.txt", _Script);
     ProgramResult run =
         RunProgram("--screenshot " + shot + " --frames " + std::to_string(_Frames) + " --dt 0.0166667" +
-                       " --save-dir " + (data.Path() / "save").string() + script,
+                       " --save-dir " + (data.Path() / "save").string() + script + _Args,
                    "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null");
     EXPECT_EQ(run.status, 0) << run.output;
     return Engine::LoadImageFile(shot).value_or(Engine::Image{});
@@ -58,4 +58,11 @@ TEST(ScreenshotTest, MainMenuAndPlayAreDrawn)
               0.3f);
     EXPECT_LT(Share(play, 0.f, 0.f, 1.f, 1.f, [](int r, int g, int b) { return r == 0 && g == 0 && b == 0; }),
               0.05f);
+}
+
+TEST(ScreenshotTest, ComesOutAtTheAskedSize)
+{
+    Engine::Image shot = Shoot("", 3, " --size 360x800 --fps 0");
+    EXPECT_EQ(shot.m_Width, 360);
+    EXPECT_EQ(shot.m_Height, 800);
 }

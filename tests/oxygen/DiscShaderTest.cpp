@@ -42,13 +42,15 @@ TEST_F(DiscShader, LiesOverTheGroundsPlatesAndUnderWhatStandsOnTheGround)
     Mesh ground = MakeBox({40.f, 0.2f, 40.f}, {0.3f, 0.3f, 0.3f, 1});
     Mesh plate = MakeBox({3.f, 0.3f, 3.f}, {0.3f, 0.3f, 0.3f, 1});
     Mesh rock = MakeBox({1.f, 1.f, 1.f}, {0.9f, 0.2f, 0.2f, 1});
-    Material groundMaterial("Ground"), rockMaterial("Unlit"), discMaterial("Disc");
+    // The dust beneath the plates draws after them (they hide most of it), still under the disc.
+    Material baseMaterial("GroundBase"), groundMaterial("Ground"), rockMaterial("Unlit"),
+        discMaterial("Disc");
     discMaterial.SetVector("_Center", {0, 0, 0, 0});
     discMaterial.SetFloat("_Radius", 4.f);
     discMaterial.SetFloat("_Thickness", 1.f);
     m_Environment.m_Fog.m_Enabled = false;
     Image image =
-        Render({Item(disc, discMaterial, {0, -1.f, 0}), Item(ground, groundMaterial, {0, -0.1f, 0}),
+        Render({Item(disc, discMaterial, {0, -1.f, 0}), Item(ground, baseMaterial, {0, -0.1f, 0}),
                 Item(plate, groundMaterial, {0, 0.05f, -4.f}), Item(rock, rockMaterial, {2.f, 0.5f, 0})});
 
     glm::vec4 rimOnPlate = At(image, {0, 0.2f, -4.f}), fillOnPlate = At(image, {0, 0.2f, -3.f}),

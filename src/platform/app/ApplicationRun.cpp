@@ -257,7 +257,7 @@ struct ApplicationRun::State
 
     void Render()
     {
-        glm::ivec2 size = window ? window->GetDrawableSize() : c_HeadlessScreen;
+        glm::ivec2 size = window ? window->GetDrawableSize() : options.size.value_or(c_HeadlessScreen);
         if (window)
             window->BeginFrame();
         renderer->BeginFrame(size);
@@ -331,6 +331,9 @@ ApplicationRun::ApplicationRun(const CommandLine& _Options, FramePacing _Pacing)
     {
         WindowSettings settings;
         settings.m_Title = GetAppConfig().windowTitle;
+        settings.m_Size = _Options.size.value_or(settings.m_Size);
+        // An asked frame rate is ours to pace: the display's would cap it.
+        settings.m_VSync = !_Options.fps;
         s.window = Window::Create(settings);
         if (!s.window)
         {
@@ -348,7 +351,7 @@ ApplicationRun::ApplicationRun(const CommandLine& _Options, FramePacing _Pacing)
                                             s.window ? AudioOutput::Default : AudioOutput::None);
     SetAudioDevice(s.audio.get());
     if (!s.window)
-        Input::SetScreenSize(glm::vec2(c_HeadlessScreen));
+        Input::SetScreenSize(glm::vec2(_Options.size.value_or(c_HeadlessScreen)));
 
     s.scene = std::make_unique<Scene>();
     s.scene->SetSceneLoader(
@@ -425,10 +428,11 @@ bool ApplicationRun::Frame()
             s.window->Swap();
         if (s.frame == 0)
             s.ReportColdStart();
-        if (s.window && s.pacing == FramePacing::Sleep)
+        const int fps = s.options.fps ? int(*s.options.fps) : Time::TargetFrameRate();
+        if (s.window && s.pacing == FramePacing::Sleep && fps > 0)
         {
             // Pace to the target frame rate where the swap does not wait for the display.
-            auto budget = std::chrono::duration<float>(1.f / float(std::max(1, Time::TargetFrameRate())));
+            auto budget = std::chrono::duration<float>(1.f / float(fps));
             auto spent = Clock::now() - now;
             if (spent < budget)
                 std::this_thread::sleep_for(budget - spent);
@@ -459,6 +463,12 @@ void ApplicationRun::QueueInput(ScriptEvent _Event)
         m_State->driver->Stop();
     if (m_State->script)
         m_State->script->Add(std::move(_Event));
+}
+
+void ApplicationRun::WaitForGpu()
+{
+    if (m_State->renderer)
+        m_State->renderer->Finish();
 }
 
 int ApplicationRun::Finish()

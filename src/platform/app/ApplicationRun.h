@@ -35,6 +35,8 @@ public:
     // Queues input for the coming frames, as an input script line would (runs with --control); the
     // player inside the program, if any, stops: the caller plays from now on.
     void QueueInput(ScriptEvent _Event);
+    // Returns once the GPU has carried out every frame drawn so far (benchmarks time finished frames).
+    void WaitForGpu();
     // Runs the quit handlers (the saves are stored) and returns the exit status. Call once.
     int Finish();
 

@@ -16,7 +16,7 @@ std::string Usage(const std::vector<ExtraOption>& _Extra)
         "[--seed N]\n"
         "                [--clock-offset SECONDS]"
         " [--log-level info|warning|error] [--screenshot FILE] [--input-script FILE]\n"
-        "                [--dump-state FILE] [--control]";
+        "                [--dump-state FILE] [--control] [--size WxH] [--fps N]";
     for (const ExtraOption& option : _Extra)
         usage += " [" + option.name + (option.flag ? "]" : " N]");
     return usage + " [--help]\n";
@@ -35,6 +35,25 @@ constexpr double c_MinFrameTime = 1e-4;
 constexpr double c_MaxFrameTime = 1.0;
 // A hundred years either way keeps every shifted date printable.
 constexpr long long c_MaxClockOffset = 100LL * 366 * 24 * 3600;
+// Window sides: below a few dozen points nothing is readable, past 4096 a frame buffer costs more
+// memory than the game.
+constexpr uint64_t c_MinSide = 16;
+constexpr uint64_t c_MaxSide = 4096;
+constexpr uint64_t c_MaxFps = 1000;
+
+// "WxH" with both sides whole numbers in range.
+bool ParseSize(const std::string& _Text, glm::ivec2& _Out)
+{
+    const size_t x = _Text.find('x');
+    uint64_t w = 0, h = 0;
+    if (x == std::string::npos || !ParseWholeNumber(_Text.substr(0, x), w) ||
+        !ParseWholeNumber(_Text.substr(x + 1), h))
+        return false;
+    if (w < c_MinSide || w > c_MaxSide || h < c_MinSide || h > c_MaxSide)
+        return false;
+    _Out = {int(w), int(h)};
+    return true;
+}
 
 bool ParseSeconds(const std::string& _Text, float& _Out)
 {
@@ -183,6 +202,32 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& _Arg
         }
         else if (arg == "--control")
             line.control = true;
+        else if (arg == "--size")
+        {
+            glm::ivec2 size{0};
+            if (!value(text))
+                return std::nullopt;
+            if (!ParseSize(text, size))
+            {
+                _Error = "--size needs WIDTHxHEIGHT, each from " + std::to_string(c_MinSide) + " to " +
+                         std::to_string(c_MaxSide) + ", not \"" + CutText(text) + "\"";
+                return std::nullopt;
+            }
+            line.size = size;
+        }
+        else if (arg == "--fps")
+        {
+            uint64_t n = 0;
+            if (!value(text))
+                return std::nullopt;
+            if (!ParseWholeNumber(text, n) || n > c_MaxFps)
+            {
+                _Error = "--fps needs a whole number from 0 (no cap) to " + std::to_string(c_MaxFps) +
+                         ", not \"" + CutText(text) + "\"";
+                return std::nullopt;
+            }
+            line.fps = n;
+        }
         else
         {
             _Error = "unknown option \"" + arg + "\"";

@@ -2,12 +2,14 @@
 //   airlands [--headless] [--frames N] [--dt SECONDS] [--save-dir DIR] [--content DIR] [--seed N]
 //            [--clock-offset SECONDS] [--log-level info|warning|error] [--screenshot FILE] [--input-script
 //            FILE]
-//            [--dump-state FILE] [--control] [--help]
+//            [--dump-state FILE] [--control] [--size WxH] [--fps N] [--help]
 // and the options the program declares for itself (ExtraOption), whose values reach it through the
 // app configuration.
 #pragma once
 
 #include "platform/core/Log.h"
+
+#include <glm/vec2.hpp>
 
 #include <cstdint>
 #include <map>
@@ -42,6 +44,8 @@ struct CommandLine
     std::string inputScript;               // scripted pointer and key events (see InputScript.h)
     std::string dumpState;                 // JSON of the game's state written at exit
     bool control = false;                  // commands on stdin, one answer a line on stdout (see Control.h)
+    std::optional<glm::ivec2> size;        // the window's size in points (headless: the screen's)
+    std::optional<uint64_t> fps;           // frame pacing cap, 0 = none; unset: the game's own rate
     std::map<std::string, uint64_t> extra; // the declared extra options that were given, by name
 };
 

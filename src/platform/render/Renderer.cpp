@@ -61,6 +61,12 @@ void Renderer::EndFrame()
         m_Device->EndFrame();
 }
 
+void Renderer::Finish()
+{
+    if (m_Device)
+        m_Device->Finish();
+}
+
 bool Renderer::IsDrawable(const DrawItem& _Item, const ShaderDesc*& _Shader)
 {
     if (!_Item.m_Mesh || !_Item.m_Material)

@@ -109,6 +109,8 @@ public:
               const RenderEnvironment& _Environment);
     // Waits for the frame before; frees GPU copies of meshes and textures not drawn for a while.
     void EndFrame();
+    // Returns once the GPU has carried out everything drawn so far (benchmarks time finished frames).
+    void Finish();
 
     // Sums over the Draw calls since BeginFrame.
     const RenderStats& GetFrameStats() const { return m_Stats; }

@@ -41,6 +41,7 @@ using GlProcLoader = void* (*)(const char* _Name);
 // X(name, return type, parameter list): one entry per GL function, called as gl.Name(...).
 #define AIRLANDS_GL_FUNCTIONS(X)                                                                             \
     X(GetError, Gl::Enum, ())                                                                                \
+    X(Finish, void, ())                                                                                      \
     X(GetString, const Gl::Ubyte*, (Gl::Enum))                                                               \
     X(GetIntegerv, void, (Gl::Enum, Gl::Int*))                                                               \
     X(Enable, void, (Gl::Enum))                                                                              \

@@ -583,4 +583,9 @@ void GlDevice::EndFrame()
     ++d.frame;
 }
 
+void GlDevice::Finish()
+{
+    m_Impl->gl.Finish();
+}
+
 } // namespace Engine

@@ -26,6 +26,7 @@ public:
               std::span<const ShaderDesc* const> _Shaders, const RenderEnvironment& _Environment,
               RenderStats& _Stats);
     void EndFrame();
+    void Finish();
 
 private:
     struct Impl;
