@@ -283,8 +283,8 @@ struct ApplicationRun::State
     // The cold start figure: the first frame counts once the GPU has finished it, not when queued.
     void ReportColdStart() const
     {
-        if (window)
-            window->WaitForGpu();
+        if (renderer)
+            renderer->Finish();
         Log::Info("First frame after " + std::to_string(std::lround(ProcessClock::MillisecondsSinceStart())) +
                   " ms");
     }

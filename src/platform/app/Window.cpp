@@ -2,7 +2,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/gl/FrameReadback.h"
-#include "platform/render/gl/GlObjects.h"
 
 #include <SDL.h>
 
@@ -322,10 +321,6 @@ void Window::BeginFrame()
 void Window::Swap()
 {
     SDL_GL_SwapWindow(m_Impl->window);
-}
-void Window::WaitForGpu() const
-{
-    GlFence::Insert(m_Impl->gl).Wait(1'000'000'000);
 }
 
 Image Window::ReadPixels() const

@@ -53,8 +53,6 @@ public:
     void BeginFrame();
     // Shows the drawn frame.
     void Swap();
-    // Returns once the GPU has finished everything drawn so far (at most a second).
-    void WaitForGpu() const;
 
     // The frame drawn so far (call before Swap), top row first, opaque.
     Image ReadPixels() const;
