@@ -63,7 +63,7 @@ void CircleGrid::Build(std::span<const GridDisc> _Discs, std::span<const uint8_t
                     if (pass == 0)
                         ++m_CellStart[cell + 1];
                     else
-                        m_Entries[size_t(m_CellStart[cell]++)] = int(i);
+                        m_Entries[size_t(m_CellStart[cell]++)] = {_Discs[i], int(i)};
                 }
         }
         if (pass == 0)
@@ -79,16 +79,8 @@ void CircleGrid::Build(std::span<const GridDisc> _Discs, std::span<const uint8_t
     m_CellStart[0] = 0;
 }
 
-CircleGrid::CellRange CircleGrid::GetCells(const GridDisc& _Disc) const
+void CircleGrid::Renumber(std::span<const int> _NewIndex)
 {
-    double reach = _Disc.m_Radius + m_Margin;
-    return {CellX(_Disc.m_X - reach), CellZ(_Disc.m_Z - reach), CellX(_Disc.m_X + reach),
-            CellZ(_Disc.m_Z + reach)};
-}
-
-std::span<const int> CircleGrid::GetCell(int _X, int _Z) const
-{
-    size_t cell = size_t(_Z) * size_t(m_SizeX) + size_t(_X);
-    return std::span<const int>(m_Entries).subspan(size_t(m_CellStart[cell]),
-                                                   size_t(m_CellStart[cell + 1] - m_CellStart[cell]));
+    for (Entry& entry : m_Entries)
+        entry.m_Index = _NewIndex[size_t(entry.m_Index)];
 }

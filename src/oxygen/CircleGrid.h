@@ -23,15 +23,37 @@ public:
         int m_MinX, m_MinZ, m_MaxX, m_MaxZ; // inclusive
     };
 
+    // A copy of the disc sits in every cell it touches, so a scan reads one cell straight through.
+    struct Entry
+    {
+        GridDisc m_Disc;
+        int m_Index; // in the list given to Build, unless renumbered
+    };
+
     // Indexes the discs whose _Skip entry is 0 (all when _Skip is empty). Each bounding square is
     // widened by _Margin. Keeps its buffers between builds.
     void Build(std::span<const GridDisc> _Discs, std::span<const uint8_t> _Skip, double _Margin);
 
+    // Replaces each entry's index i by _NewIndex[i].
+    void Renumber(std::span<const int> _NewIndex);
+
     // The indexed discs whose widened square may contain the point.
-    std::span<const int> GetCellAt(double _X, double _Z) const { return GetCell(CellX(_X), CellZ(_Z)); }
+    std::span<const Entry> GetCellAt(double _X, double _Z) const { return GetCell(CellX(_X), CellZ(_Z)); }
+
     // The cells a disc's widened square touches.
-    CellRange GetCells(const GridDisc& _Disc) const;
-    std::span<const int> GetCell(int _X, int _Z) const;
+    CellRange GetCells(const GridDisc& _Disc) const
+    {
+        double reach = _Disc.m_Radius + m_Margin;
+        return {CellX(_Disc.m_X - reach), CellZ(_Disc.m_Z - reach), CellX(_Disc.m_X + reach),
+                CellZ(_Disc.m_Z + reach)};
+    }
+
+    std::span<const Entry> GetCell(int _X, int _Z) const
+    {
+        size_t cell = size_t(_Z) * size_t(m_SizeX) + size_t(_X);
+        return std::span<const Entry>(m_Entries).subspan(size_t(m_CellStart[cell]),
+                                                         size_t(m_CellStart[cell + 1] - m_CellStart[cell]));
+    }
 
 private:
     // Points just outside the grid (rounding) fall into the border cell.
@@ -51,5 +73,5 @@ private:
     int m_SizeX = 0;
     int m_SizeZ = 0;
     std::vector<int> m_CellStart; // m_SizeX * m_SizeZ + 1 offsets into m_Entries
-    std::vector<int> m_Entries;
+    std::vector<Entry> m_Entries;
 };

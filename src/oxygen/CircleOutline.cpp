@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 namespace
 {
@@ -39,6 +40,13 @@ bool Contains(const GridDisc& _Outer, const GridDisc& _Inner)
            _Outer.m_Radius - _Inner.m_Radius >= Distance(_Outer, {_Inner.m_X, _Inner.m_Z});
 }
 
+// Whether the two circles may share a point, give or take the tolerance (a few times over).
+bool MayOverlap(const GridDisc& _A, const GridDisc& _B)
+{
+    double dx = _B.m_X - _A.m_X, dz = _B.m_Z - _A.m_Z, reach = _A.m_Radius + _B.m_Radius + 2.0 * c_Tolerance;
+    return dx * dx + dz * dz <= reach * reach * (1.0 + 1e-9);
+}
+
 bool IsIdentical(const GridDisc& _A, const GridDisc& _B)
 {
     return _A.m_X == _B.m_X && _A.m_Z == _B.m_Z && _A.m_Radius == _B.m_Radius;
@@ -63,6 +71,7 @@ void CircleOutline::Refresh(std::span<const OutlineCircle> _Circles, const Outli
 {
     m_GroupCount = 0;
     BuildWorkingList(_Circles, _PlayerCircle);
+    FindNeighbours();
     FindAllIntersections();
     BuildGroups();
 
@@ -93,10 +102,11 @@ void CircleOutline::BuildWorkingList(std::span<const OutlineCircle> _Circles,
     for (size_t i = 0; i < _Circles.size(); ++i)
         add(_Circles[i], int(i));
 
-    m_Discs.clear();
+    m_CandidateDiscs.clear();
     for (const WorkCircle& circle : m_Candidates)
-        m_Discs.push_back(circle.m_Disc);
-    m_Grid.Build(m_Discs, {}, 0.0);
+        m_CandidateDiscs.push_back(circle.m_Disc);
+    // Widened by the tolerance, the same grid later finds the circles near each working circle.
+    m_Grid.Build(m_CandidateDiscs, {}, c_Tolerance);
 
     // Drop the circles inside another. Containment is transitive, so testing against every
     // candidate gives the same list as dropping them one by one.
@@ -104,19 +114,20 @@ void CircleOutline::BuildWorkingList(std::span<const OutlineCircle> _Circles,
     m_WorkingIndex.assign(m_Candidates.size(), -1);
     for (size_t i = 0; i < m_Candidates.size(); ++i)
     {
-        const GridDisc& disc = m_Discs[i];
+        const GridDisc& disc = m_CandidateDiscs[i];
         bool isContained = false;
         int original = -1;
-        for (int j : m_Grid.GetCellAt(disc.m_X, disc.m_Z))
+        for (const CircleGrid::Entry& entry : m_Grid.GetCellAt(disc.m_X, disc.m_Z))
         {
+            int j = entry.m_Index;
             if (size_t(j) == i)
                 continue;
-            if (Contains(m_Discs[size_t(j)], disc))
+            if (Contains(entry.m_Disc, disc))
             {
                 isContained = true;
                 break;
             }
-            if (size_t(j) < i && original < 0 && IsIdentical(m_Discs[size_t(j)], disc))
+            if (size_t(j) < i && original < 0 && IsIdentical(entry.m_Disc, disc))
                 original = j;
         }
         if (isContained)
@@ -135,7 +146,73 @@ void CircleOutline::BuildWorkingList(std::span<const OutlineCircle> _Circles,
         m_Discs.push_back(circle.m_Disc);
         m_Skip.push_back(circle.m_Original >= 0 ? 1 : 0);
     }
-    m_Grid.Build(m_Discs, m_Skip, c_Tolerance);
+    // From now on the grid holds working indices, and -1 for dropped circles and duplicates.
+    for (int& index : m_WorkingIndex)
+    {
+        if (index >= 0 && m_Skip[size_t(index)])
+            index = -1;
+    }
+    m_Grid.Renumber(m_WorkingIndex);
+}
+
+void CircleOutline::FindNeighbours()
+{
+    size_t count = m_Working.size();
+    m_Seen.assign(count, -1);
+    m_Later.clear();
+    m_LaterStart.assign(1, 0);
+    for (size_t i = 0; i < count; ++i)
+    {
+        size_t begin = m_Later.size();
+        if (!m_Skip[i])
+        {
+            const GridDisc& disc = m_Discs[i];
+            CircleGrid::CellRange cells = m_Grid.GetCells(disc);
+            for (int z = cells.m_MinZ; z <= cells.m_MaxZ; ++z)
+                for (int x = cells.m_MinX; x <= cells.m_MaxX; ++x)
+                    for (const CircleGrid::Entry& entry : m_Grid.GetCell(x, z))
+                    {
+                        int j = entry.m_Index;
+                        if (j <= int(i) || m_Seen[size_t(j)] == int(i))
+                            continue;
+                        m_Seen[size_t(j)] = int(i);
+                        if (MayOverlap(disc, entry.m_Disc))
+                            m_Later.push_back(j);
+                    }
+            std::sort(m_Later.begin() + ptrdiff_t(begin), m_Later.end());
+        }
+        m_LaterStart.push_back(int(m_Later.size()));
+    }
+
+    // Both ways round, in no particular order.
+    m_NearStart.assign(count + 1, 0);
+    for (size_t i = 0; i < count; ++i)
+        for (int j : GetLater(i))
+        {
+            ++m_NearStart[i + 1];
+            ++m_NearStart[size_t(j) + 1];
+        }
+    std::partial_sum(m_NearStart.begin(), m_NearStart.end(), m_NearStart.begin());
+    m_Near.resize(size_t(m_NearStart.back()));
+    m_NearFill.assign(m_NearStart.begin(), m_NearStart.end() - 1);
+    for (size_t i = 0; i < count; ++i)
+        for (int j : GetLater(i))
+        {
+            m_Near[size_t(m_NearFill[i]++)] = j;
+            m_Near[size_t(m_NearFill[size_t(j)]++)] = int(i);
+        }
+}
+
+std::span<const int> CircleOutline::GetLater(size_t _Index) const
+{
+    return std::span<const int>(m_Later).subspan(size_t(m_LaterStart[_Index]),
+                                                 size_t(m_LaterStart[_Index + 1] - m_LaterStart[_Index]));
+}
+
+std::span<const int> CircleOutline::GetNear(size_t _Index) const
+{
+    return std::span<const int>(m_Near).subspan(size_t(m_NearStart[_Index]),
+                                                size_t(m_NearStart[_Index + 1] - m_NearStart[_Index]));
 }
 
 void CircleOutline::FindAllIntersections()
@@ -144,7 +221,6 @@ void CircleOutline::FindAllIntersections()
     m_IsLone.assign(count, 1);
     m_Parent.resize(count);
     std::iota(m_Parent.begin(), m_Parent.end(), 0);
-    m_Seen.assign(count, -1);
     m_Intersections.clear();
 
     // Pairs in order (i ascending, then j): the group order follows the first intersections.
@@ -152,21 +228,7 @@ void CircleOutline::FindAllIntersections()
     {
         if (m_Skip[i])
             continue;
-        m_Neighbours.clear();
-        CircleGrid::CellRange cells = m_Grid.GetCells(m_Discs[i]);
-        for (int z = cells.m_MinZ; z <= cells.m_MaxZ; ++z)
-            for (int x = cells.m_MinX; x <= cells.m_MaxX; ++x)
-                for (int j : m_Grid.GetCell(x, z))
-                {
-                    if (size_t(j) > i && m_Seen[size_t(j)] != int(i))
-                    {
-                        m_Seen[size_t(j)] = int(i);
-                        m_Neighbours.push_back(j);
-                    }
-                }
-        std::sort(m_Neighbours.begin(), m_Neighbours.end());
-
-        for (int j : m_Neighbours)
+        for (int j : GetLater(i))
         {
             PairResult pair = FindIntersections(int(i), j);
             if (pair.m_IsApart)
@@ -232,9 +294,11 @@ bool CircleOutline::MakeIntersection(const glm::dvec2& _Position, int _FromIndex
         // really arrives along the first circle and leaves along the second: probe just before
         // and just after it. Near a corner of three circles this keeps the corners of all pairs
         // in agreement, whatever way rounding fell.
-        for (const glm::dvec2& probe : {Probe(from, fromAngle, -1.0), Probe(to, toAngle, 1.0)})
+        std::pair<glm::dvec2, int> probes[] = {{Probe(from, fromAngle, -1.0), _FromIndex},
+                                               {Probe(to, toAngle, 1.0), _ToIndex}};
+        for (const auto& [probe, circle] : probes)
         {
-            for (int k : m_Grid.GetCellAt(probe.x, probe.y))
+            for (int k : GetNear(size_t(circle)))
             {
                 if (k != _FromIndex && k != _ToIndex &&
                     Distance(m_Discs[size_t(k)], probe) < m_Discs[size_t(k)].m_Radius)
@@ -250,8 +314,10 @@ bool CircleOutline::MakeIntersection(const glm::dvec2& _Position, int _FromIndex
 CircleOutline::Cover CircleOutline::IsInsideOtherCircle(const glm::dvec2& _Position, int _FromIndex,
                                                         int _ToIndex) const
 {
+    // Only a circle near both can cover a point on both.
+    std::span<const int> from = GetNear(size_t(_FromIndex)), to = GetNear(size_t(_ToIndex));
     bool isUnclear = false;
-    for (int k : m_Grid.GetCellAt(_Position.x, _Position.y))
+    for (int k : from.size() <= to.size() ? from : to)
     {
         if (k == _FromIndex || k == _ToIndex)
             continue;

@@ -133,6 +133,10 @@ private:
     };
 
     void BuildWorkingList(std::span<const OutlineCircle> _Circles, const OutlineCircle* _PlayerCircle);
+    // Lists, for each working circle, the circles it may overlap.
+    void FindNeighbours();
+    std::span<const int> GetLater(size_t _Index) const; // those after it, ascending
+    std::span<const int> GetNear(size_t _Index) const;  // all of them
     void FindAllIntersections();
     PairResult FindIntersections(int _FromIndex, int _ToIndex) const;
     // Fills the intersection and returns true when the point is a corner of the border.
@@ -150,16 +154,21 @@ private:
 
     // Candidate circles (usable and active) before dropping contained ones, then the working list.
     std::vector<WorkCircle> m_Candidates;
+    std::vector<GridDisc> m_CandidateDiscs;
+    CircleGrid m_Grid;               // over the candidates
     std::vector<int> m_WorkingIndex; // per candidate: its index in m_Working, or -1 when dropped
     std::vector<WorkCircle> m_Working;
     std::vector<GridDisc> m_Discs;
-    std::vector<uint8_t> m_Skip; // per working circle: 1 for duplicates, left out of the grid
-    CircleGrid m_Grid;
+    std::vector<uint8_t> m_Skip; // per working circle: 1 for duplicates, left out of intersections
+    std::vector<int> m_Seen;
+    std::vector<int> m_LaterStart; // per working circle, where its later neighbours start in m_Later
+    std::vector<int> m_Later;
+    std::vector<int> m_NearStart;
+    std::vector<int> m_NearFill;
+    std::vector<int> m_Near;
 
     std::vector<uint8_t> m_IsLone;
-    std::vector<int> m_Parent; // union-find over working circles: connected groups
-    std::vector<int> m_Seen;
-    std::vector<int> m_Neighbours;
+    std::vector<int> m_Parent;                 // union-find over working circles: connected groups
     std::vector<Intersection> m_Intersections; // in pair order
     std::vector<int> m_GroupOfRoot;
     std::vector<int> m_GroupOfIntersection;
