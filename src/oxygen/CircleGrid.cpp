@@ -63,7 +63,7 @@ void CircleGrid::Build(std::span<const GridDisc> _Discs, std::span<const uint8_t
                     if (pass == 0)
                         ++m_CellStart[cell + 1];
                     else
-                        m_Entries[size_t(m_CellStart[cell]++)] = {_Discs[i], int(i)};
+                        m_Entries[size_t(m_CellStart[cell]++)] = {_Discs[i], int(i), int(i)};
                 }
         }
         if (pass == 0)
@@ -82,5 +82,5 @@ void CircleGrid::Build(std::span<const GridDisc> _Discs, std::span<const uint8_t
 void CircleGrid::Renumber(std::span<const int> _NewIndex)
 {
     for (Entry& entry : m_Entries)
-        entry.m_Index = _NewIndex[size_t(entry.m_Index)];
+        entry.m_Number = _NewIndex[size_t(entry.m_Index)];
 }

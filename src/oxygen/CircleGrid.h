@@ -27,15 +27,23 @@ public:
     struct Entry
     {
         GridDisc m_Disc;
-        int m_Index; // in the list given to Build, unless renumbered
+        int m_Index;  // in the list given to Build: ascending within each cell
+        int m_Number; // m_Index, unless renumbered
     };
 
     // Indexes the discs whose _Skip entry is 0 (all when _Skip is empty). Each bounding square is
     // widened by _Margin. Keeps its buffers between builds.
     void Build(std::span<const GridDisc> _Discs, std::span<const uint8_t> _Skip, double _Margin);
 
-    // Replaces each entry's index i by _NewIndex[i].
+    // Sets each entry's number to _NewIndex[its index].
     void Renumber(std::span<const int> _NewIndex);
+
+    // Cells are numbered row by row.
+    size_t GetCellCount() const { return m_CellStart.size() - 1; }
+    size_t GetCellIndex(double _X, double _Z) const
+    {
+        return size_t(CellZ(_Z)) * size_t(m_SizeX) + size_t(CellX(_X));
+    }
 
     // The indexed discs whose widened square may contain the point.
     std::span<const Entry> GetCellAt(double _X, double _Z) const { return GetCell(CellX(_X), CellZ(_Z)); }
@@ -51,6 +59,11 @@ public:
     std::span<const Entry> GetCell(int _X, int _Z) const
     {
         size_t cell = size_t(_Z) * size_t(m_SizeX) + size_t(_X);
+        return GetCell(cell);
+    }
+    std::span<const Entry> GetCell(size_t _Cell) const
+    {
+        size_t cell = _Cell;
         return std::span<const Entry>(m_Entries).subspan(size_t(m_CellStart[cell]),
                                                          size_t(m_CellStart[cell + 1] - m_CellStart[cell]));
     }

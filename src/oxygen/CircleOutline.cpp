@@ -36,8 +36,13 @@ double Distance(const GridDisc& _Disc, const glm::dvec2& _Point)
 // it would draw its whole edge inside the other. Identical circles do not contain each other.
 bool Contains(const GridDisc& _Outer, const GridDisc& _Inner)
 {
-    return _Outer.m_Radius > _Inner.m_Radius &&
-           _Outer.m_Radius - _Inner.m_Radius >= Distance(_Outer, {_Inner.m_X, _Inner.m_Z});
+    if (!(_Outer.m_Radius > _Inner.m_Radius))
+        return false;
+    double dx = _Inner.m_X - _Outer.m_X, dz = _Inner.m_Z - _Outer.m_Z,
+           gap = _Outer.m_Radius - _Inner.m_Radius;
+    if (dx * dx + dz * dz > gap * gap * (1.0 + 1e-9))
+        return false; // clearly not inside: spare the square root
+    return gap >= Distance(_Outer, {_Inner.m_X, _Inner.m_Z});
 }
 
 // Whether the two circles may share a point, give or take the tolerance (a few times over).
@@ -141,6 +146,12 @@ void CircleOutline::BuildWorkingList(std::span<const OutlineCircle> _Circles,
     // Identical circles are the same set: only the first takes part in intersections.
     m_Discs.clear();
     m_Skip.clear();
+    m_CandidateOf.clear();
+    for (size_t i = 0; i < m_Candidates.size(); ++i)
+    {
+        if (m_WorkingIndex[i] >= 0)
+            m_CandidateOf.push_back(int(i));
+    }
     for (const WorkCircle& circle : m_Working)
     {
         m_Discs.push_back(circle.m_Disc);
@@ -153,6 +164,15 @@ void CircleOutline::BuildWorkingList(std::span<const OutlineCircle> _Circles,
             index = -1;
     }
     m_Grid.Renumber(m_WorkingIndex);
+
+    // Circles near each other are visited one after the other, so their data stays in cache.
+    m_CellFill.assign(m_Grid.GetCellCount() + 1, 0);
+    for (const GridDisc& disc : m_Discs)
+        ++m_CellFill[m_Grid.GetCellIndex(disc.m_X, disc.m_Z) + 1];
+    std::partial_sum(m_CellFill.begin(), m_CellFill.end(), m_CellFill.begin());
+    m_SpatialOrder.resize(m_Discs.size());
+    for (size_t i = 0; i < m_Discs.size(); ++i)
+        m_SpatialOrder[size_t(m_CellFill[m_Grid.GetCellIndex(m_Discs[i].m_X, m_Discs[i].m_Z)]++)] = int(i);
 }
 
 void CircleOutline::FindNeighbours()
@@ -160,9 +180,10 @@ void CircleOutline::FindNeighbours()
     size_t count = m_Working.size();
     m_Seen.assign(count, -1);
     m_Later.clear();
-    m_LaterStart.assign(1, 0);
-    for (size_t i = 0; i < count; ++i)
+    m_LaterRange.resize(count);
+    for (int index : m_SpatialOrder)
     {
+        size_t i = size_t(index), candidate = size_t(m_CandidateOf[i]);
         size_t begin = m_Later.size();
         if (!m_Skip[i])
         {
@@ -170,18 +191,23 @@ void CircleOutline::FindNeighbours()
             CircleGrid::CellRange cells = m_Grid.GetCells(disc);
             for (int z = cells.m_MinZ; z <= cells.m_MaxZ; ++z)
                 for (int x = cells.m_MinX; x <= cells.m_MaxX; ++x)
-                    for (const CircleGrid::Entry& entry : m_Grid.GetCell(x, z))
+                {
+                    // Later circles come last in a cell: read it from the end.
+                    std::span<const CircleGrid::Entry> cell = m_Grid.GetCell(x, z);
+                    for (auto entry = cell.rbegin();
+                         entry != cell.rend() && size_t(entry->m_Index) > candidate; ++entry)
                     {
-                        int j = entry.m_Index;
-                        if (j <= int(i) || m_Seen[size_t(j)] == int(i))
+                        int j = entry->m_Number;
+                        if (j < 0 || m_Seen[size_t(j)] == int(i))
                             continue;
                         m_Seen[size_t(j)] = int(i);
-                        if (MayOverlap(disc, entry.m_Disc))
+                        if (MayOverlap(disc, entry->m_Disc))
                             m_Later.push_back(j);
                     }
+                }
             std::sort(m_Later.begin() + ptrdiff_t(begin), m_Later.end());
         }
-        m_LaterStart.push_back(int(m_Later.size()));
+        m_LaterRange[i] = {int(begin), int(m_Later.size())};
     }
 
     // Both ways round, in no particular order.
@@ -205,8 +231,8 @@ void CircleOutline::FindNeighbours()
 
 std::span<const int> CircleOutline::GetLater(size_t _Index) const
 {
-    return std::span<const int>(m_Later).subspan(size_t(m_LaterStart[_Index]),
-                                                 size_t(m_LaterStart[_Index + 1] - m_LaterStart[_Index]));
+    Range range = m_LaterRange[_Index];
+    return std::span<const int>(m_Later).subspan(size_t(range.m_Begin), size_t(range.m_End - range.m_Begin));
 }
 
 std::span<const int> CircleOutline::GetNear(size_t _Index) const
@@ -221,13 +247,13 @@ void CircleOutline::FindAllIntersections()
     m_IsLone.assign(count, 1);
     m_Parent.resize(count);
     std::iota(m_Parent.begin(), m_Parent.end(), 0);
-    m_Intersections.clear();
+    m_Found.clear();
+    m_FoundRange.resize(count);
+    m_LastCover = -1;
 
-    // Pairs in order (i ascending, then j): the group order follows the first intersections.
-    for (size_t i = 0; i < count; ++i)
+    for (int index : m_SpatialOrder)
     {
-        if (m_Skip[i])
-            continue;
+        size_t i = size_t(index), begin = m_Found.size();
         for (int j : GetLater(i))
         {
             PairResult pair = FindIntersections(int(i), j);
@@ -236,13 +262,19 @@ void CircleOutline::FindAllIntersections()
             m_IsLone[i] = 0;
             m_IsLone[size_t(j)] = 0;
             if (pair.m_HasFirst)
-                m_Intersections.push_back(pair.m_First);
+                m_Found.push_back(pair.m_First);
             if (pair.m_HasSecond)
-                m_Intersections.push_back(pair.m_Second);
+                m_Found.push_back(pair.m_Second);
             if (pair.m_HasFirst || pair.m_HasSecond)
                 MergeIfNeeded(int(i), j);
         }
+        m_FoundRange[i] = {int(begin), int(m_Found.size())};
     }
+    // Back in pair order (i ascending, then j): the group order follows the first intersections.
+    m_Intersections.clear();
+    for (Range range : m_FoundRange)
+        m_Intersections.insert(m_Intersections.end(), m_Found.begin() + range.m_Begin,
+                               m_Found.begin() + range.m_End);
     // A duplicate overlaps exactly what its original overlaps.
     for (size_t i = 0; i < count; ++i)
     {
@@ -251,7 +283,7 @@ void CircleOutline::FindAllIntersections()
     }
 }
 
-CircleOutline::PairResult CircleOutline::FindIntersections(int _FromIndex, int _ToIndex) const
+CircleOutline::PairResult CircleOutline::FindIntersections(int _FromIndex, int _ToIndex)
 {
     PairResult result;
     const GridDisc& a = m_Discs[size_t(_FromIndex)];
@@ -280,7 +312,7 @@ CircleOutline::PairResult CircleOutline::FindIntersections(int _FromIndex, int _
 }
 
 bool CircleOutline::MakeIntersection(const glm::dvec2& _Position, int _FromIndex, int _ToIndex,
-                                     Intersection& _Intersection) const
+                                     Intersection& _Intersection)
 {
     Cover cover = IsInsideOtherCircle(_Position, _FromIndex, _ToIndex);
     if (cover == Cover::Covered)
@@ -312,8 +344,13 @@ bool CircleOutline::MakeIntersection(const glm::dvec2& _Position, int _FromIndex
 }
 
 CircleOutline::Cover CircleOutline::IsInsideOtherCircle(const glm::dvec2& _Position, int _FromIndex,
-                                                        int _ToIndex) const
+                                                        int _ToIndex)
 {
+    // Points found one after the other are mostly covered by the same circle: try it first.
+    int last = m_LastCover;
+    if (last >= 0 && last != _FromIndex && last != _ToIndex &&
+        GetCover(m_Discs[size_t(last)], _Position) == Cover::Covered)
+        return Cover::Covered;
     // Only a circle near both can cover a point on both.
     std::span<const int> from = GetNear(size_t(_FromIndex)), to = GetNear(size_t(_ToIndex));
     bool isUnclear = false;
@@ -321,17 +358,26 @@ CircleOutline::Cover CircleOutline::IsInsideOtherCircle(const glm::dvec2& _Posit
     {
         if (k == _FromIndex || k == _ToIndex)
             continue;
-        const GridDisc& disc = m_Discs[size_t(k)];
-        double dx = _Position.x - disc.m_X, dz = _Position.y - disc.m_Z, reach = disc.m_Radius + c_Tolerance;
-        if (dx * dx + dz * dz > reach * reach * (1.0 + 1e-12))
-            continue; // clearly outside: spare the square root
-        double d = std::sqrt(dx * dx + dz * dz);
-        if (d < disc.m_Radius - c_Tolerance)
+        Cover cover = GetCover(m_Discs[size_t(k)], _Position);
+        if (cover == Cover::Covered)
+        {
+            m_LastCover = k;
             return Cover::Covered;
-        if (d <= disc.m_Radius + c_Tolerance)
-            isUnclear = true;
+        }
+        isUnclear = isUnclear || cover == Cover::Unclear;
     }
     return isUnclear ? Cover::Unclear : Cover::Free;
+}
+
+CircleOutline::Cover CircleOutline::GetCover(const GridDisc& _Disc, const glm::dvec2& _Position)
+{
+    double dx = _Position.x - _Disc.m_X, dz = _Position.y - _Disc.m_Z, reach = _Disc.m_Radius + c_Tolerance;
+    if (dx * dx + dz * dz > reach * reach * (1.0 + 1e-12))
+        return Cover::Free; // clearly outside: spare the square root
+    double d = std::sqrt(dx * dx + dz * dz);
+    if (d < _Disc.m_Radius - c_Tolerance)
+        return Cover::Covered;
+    return d <= _Disc.m_Radius + c_Tolerance ? Cover::Unclear : Cover::Free;
 }
 
 int CircleOutline::FindRoot(int _Index)
