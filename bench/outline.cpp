@@ -132,7 +132,8 @@ void CgalArcs(benchmark::State& _State)
     _State.counters["pieces"] = double(faces);
 }
 
-// Keeps each benchmark's time per iteration for the ratio table.
+// Keeps each benchmark's CPU time per iteration for the ratio table: on a shared machine it
+// shifts less than wall time, and every benchmark here runs on one thread.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -140,13 +141,14 @@ public:
     {
         ConsoleReporter::ReportRuns(_Runs);
         for (const Run& run : _Runs)
-            m_Seconds[run.run_name.function_name + "/" + run.run_name.args] = run.real_accumulated_time / double(run.iterations);
+            m_Seconds[run.run_name.function_name + "/" + run.run_name.args] =
+                run.cpu_accumulated_time / double(run.iterations);
     }
 
     void PrintRatios() const
     {
-        std::printf("\n%6s %14s %14s %14s %14s %12s %12s\n", "N", "outline us", "+meshes us", "clipper us",
-                    "cgal us", "clipper/out", "cgal/out");
+        std::printf("\nCPU time per refresh\n%6s %14s %14s %14s %14s %12s %12s\n", "N", "outline us",
+                    "+meshes us", "clipper us", "cgal us", "clipper/out", "cgal/out");
         for (int n : c_Sizes)
         {
             double outline = Get("Outline", n), meshes = Get("OutlineAndMeshes", n);

@@ -49,13 +49,16 @@ void CircleGrid::Build(std::span<const GridDisc> _Discs, std::span<const uint8_t
     m_SizeZ = std::clamp(int(std::ceil((maxZ - minZ) * m_InvCellSize)), 1, maxSide);
 
     m_CellStart.assign(size_t(m_SizeX) * size_t(m_SizeZ) + 1, 0);
+    m_Ranges.clear();
+    for (const GridDisc& disc : _Discs)
+        m_Ranges.push_back(GetCells(disc));
     for (int pass = 0; pass < 2; ++pass)
     {
         for (size_t i = 0; i < _Discs.size(); ++i)
         {
             if (!_Skip.empty() && _Skip[i])
                 continue;
-            CellRange cells = GetCells(_Discs[i]);
+            const CellRange& cells = m_Ranges[i];
             for (int z = cells.m_MinZ; z <= cells.m_MaxZ; ++z)
                 for (int x = cells.m_MinX; x <= cells.m_MaxX; ++x)
                 {

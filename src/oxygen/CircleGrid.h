@@ -69,15 +69,11 @@ public:
     }
 
 private:
-    // Points just outside the grid (rounding) fall into the border cell.
-    int CellX(double _X) const
-    {
-        return std::clamp(int(std::floor((_X - m_MinX) * m_InvCellSize)), 0, m_SizeX - 1);
-    }
-    int CellZ(double _Z) const
-    {
-        return std::clamp(int(std::floor((_Z - m_MinZ) * m_InvCellSize)), 0, m_SizeZ - 1);
-    }
+    // Points just outside the grid (rounding) fall into the border cell. Clamped before the
+    // cast, which then rounds down: std::floor costs a call here.
+    static int ToCell(double _Offset, int _Size) { return int(std::clamp(_Offset, 0.0, double(_Size - 1))); }
+    int CellX(double _X) const { return ToCell((_X - m_MinX) * m_InvCellSize, m_SizeX); }
+    int CellZ(double _Z) const { return ToCell((_Z - m_MinZ) * m_InvCellSize, m_SizeZ); }
 
     double m_Margin = 0.0;
     double m_MinX = 0.0;
@@ -87,4 +83,5 @@ private:
     int m_SizeZ = 0;
     std::vector<int> m_CellStart; // m_SizeX * m_SizeZ + 1 offsets into m_Entries
     std::vector<Entry> m_Entries;
+    std::vector<CellRange> m_Ranges; // per disc while building
 };
