@@ -13,15 +13,13 @@ int MaxCellsPerSide(size_t _Count)
 }
 } // namespace
 
-void CircleGrid::Build(std::span<const GridDisc> _Discs, std::span<const uint8_t> _Skip, double _Margin)
+void CircleGrid::Build(std::span<const GridDisc> _Discs, double _Margin)
 {
     m_Margin = _Margin;
     double minX = 0.0, minZ = 0.0, maxX = 0.0, maxZ = 0.0, radiusSum = 0.0;
     size_t count = 0;
     for (size_t i = 0; i < _Discs.size(); ++i)
     {
-        if (!_Skip.empty() && _Skip[i])
-            continue;
         const GridDisc& disc = _Discs[i];
         double reach = disc.m_Radius + _Margin;
         if (count == 0)
@@ -56,8 +54,6 @@ void CircleGrid::Build(std::span<const GridDisc> _Discs, std::span<const uint8_t
     {
         for (size_t i = 0; i < _Discs.size(); ++i)
         {
-            if (!_Skip.empty() && _Skip[i])
-                continue;
             const CellRange& cells = m_Ranges[i];
             for (int z = cells.m_MinZ; z <= cells.m_MaxZ; ++z)
                 for (int x = cells.m_MinX; x <= cells.m_MaxX; ++x)

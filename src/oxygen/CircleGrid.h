@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -31,9 +30,8 @@ public:
         int m_Number; // m_Index, unless renumbered
     };
 
-    // Indexes the discs whose _Skip entry is 0 (all when _Skip is empty). Each bounding square is
-    // widened by _Margin. Keeps its buffers between builds.
-    void Build(std::span<const GridDisc> _Discs, std::span<const uint8_t> _Skip, double _Margin);
+    // Indexes the discs, each bounding square widened by _Margin. Keeps its buffers between builds.
+    void Build(std::span<const GridDisc> _Discs, double _Margin);
 
     // Sets each entry's number to _NewIndex[its index].
     void Renumber(std::span<const int> _NewIndex);
@@ -59,11 +57,6 @@ public:
     std::span<const Entry> GetCell(int _X, int _Z) const
     {
         size_t cell = size_t(_Z) * size_t(m_SizeX) + size_t(_X);
-        return GetCell(cell);
-    }
-    std::span<const Entry> GetCell(size_t _Cell) const
-    {
-        size_t cell = _Cell;
         return std::span<const Entry>(m_Entries).subspan(size_t(m_CellStart[cell]),
                                                          size_t(m_CellStart[cell + 1] - m_CellStart[cell]));
     }

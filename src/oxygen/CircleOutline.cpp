@@ -45,7 +45,8 @@ bool Contains(const GridDisc& _Outer, const GridDisc& _Inner)
     return gap >= Distance(_Outer, {_Inner.m_X, _Inner.m_Z});
 }
 
-// Whether the two circles may share a point, give or take the tolerance (a few times over).
+// Whether the two circles may share a point, with room for the tolerance on both: only such a
+// circle can cover, or nearly cover, a point of the other.
 bool MayOverlap(const GridDisc& _A, const GridDisc& _B)
 {
     double dx = _B.m_X - _A.m_X, dz = _B.m_Z - _A.m_Z, reach = _A.m_Radius + _B.m_Radius + 2.0 * c_Tolerance;
@@ -111,7 +112,7 @@ void CircleOutline::BuildWorkingList(std::span<const OutlineCircle> _Circles,
     for (const WorkCircle& circle : m_Candidates)
         m_CandidateDiscs.push_back(circle.m_Disc);
     // Widened by the tolerance, the same grid later finds the circles near each working circle.
-    m_Grid.Build(m_CandidateDiscs, {}, c_Tolerance);
+    m_Grid.Build(m_CandidateDiscs, c_Tolerance);
 
     // Drop the circles inside another. Containment is transitive, so testing against every
     // candidate gives the same list as dropping them one by one.
