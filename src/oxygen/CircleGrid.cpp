@@ -62,7 +62,7 @@ void CircleGrid::Build(std::span<const GridDisc> _Discs, double _Margin)
                     if (pass == 0)
                         ++m_CellStart[cell + 1];
                     else
-                        m_Entries[size_t(m_CellStart[cell]++)] = {_Discs[i], int(i), int(i)};
+                        m_Entries[size_t(m_CellStart[cell]++)] = {_Discs[i], int(i)};
                 }
         }
         if (pass == 0)
@@ -80,6 +80,18 @@ void CircleGrid::Build(std::span<const GridDisc> _Discs, double _Margin)
 
 void CircleGrid::Renumber(std::span<const int> _NewIndex)
 {
-    for (Entry& entry : m_Entries)
-        entry.m_Number = _NewIndex[size_t(entry.m_Index)];
+    size_t kept = 0;
+    for (size_t cell = 0; cell + 1 < m_CellStart.size(); ++cell)
+    {
+        size_t begin = size_t(m_CellStart[cell]), end = size_t(m_CellStart[cell + 1]);
+        m_CellStart[cell] = int(kept);
+        for (size_t e = begin; e < end; ++e)
+        {
+            int index = _NewIndex[size_t(m_Entries[e].m_Index)];
+            if (index >= 0)
+                m_Entries[kept++] = {m_Entries[e].m_Disc, index};
+        }
+    }
+    m_CellStart.back() = int(kept);
+    m_Entries.resize(kept);
 }

@@ -26,14 +26,14 @@ public:
     struct Entry
     {
         GridDisc m_Disc;
-        int m_Index;  // in the list given to Build: ascending within each cell
-        int m_Number; // m_Index, unless renumbered
+        int m_Index; // in the list given to Build (or renumbered): ascending within each cell
     };
 
     // Indexes the discs, each bounding square widened by _Margin. Keeps its buffers between builds.
     void Build(std::span<const GridDisc> _Discs, double _Margin);
 
-    // Sets each entry's number to _NewIndex[its index].
+    // Gives each entry the index _NewIndex[its index], and drops those given -1. The new indices
+    // must keep the order of the old ones.
     void Renumber(std::span<const int> _NewIndex);
 
     // Cells are numbered row by row.

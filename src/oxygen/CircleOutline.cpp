@@ -147,18 +147,12 @@ void CircleOutline::BuildWorkingList(std::span<const OutlineCircle> _Circles,
     // Identical circles are the same set: only the first takes part in intersections.
     m_Discs.clear();
     m_Skip.clear();
-    m_CandidateOf.clear();
-    for (size_t i = 0; i < m_Candidates.size(); ++i)
-    {
-        if (m_WorkingIndex[i] >= 0)
-            m_CandidateOf.push_back(int(i));
-    }
     for (const WorkCircle& circle : m_Working)
     {
         m_Discs.push_back(circle.m_Disc);
         m_Skip.push_back(circle.m_Original >= 0 ? 1 : 0);
     }
-    // From now on the grid holds working indices, and -1 for dropped circles and duplicates.
+    // From now on the grid holds working circles, without duplicates.
     for (int& index : m_WorkingIndex)
     {
         if (index >= 0 && m_Skip[size_t(index)])
@@ -184,7 +178,7 @@ void CircleOutline::FindNeighbours()
     m_LaterRange.resize(count);
     for (int index : m_SpatialOrder)
     {
-        size_t i = size_t(index), candidate = size_t(m_CandidateOf[i]);
+        size_t i = size_t(index);
         size_t begin = m_Later.size();
         if (!m_Skip[i])
         {
@@ -195,11 +189,11 @@ void CircleOutline::FindNeighbours()
                 {
                     // Later circles come last in a cell: read it from the end.
                     std::span<const CircleGrid::Entry> cell = m_Grid.GetCell(x, z);
-                    for (auto entry = cell.rbegin();
-                         entry != cell.rend() && size_t(entry->m_Index) > candidate; ++entry)
+                    for (auto entry = cell.rbegin(); entry != cell.rend() && size_t(entry->m_Index) > i;
+                         ++entry)
                     {
-                        int j = entry->m_Number;
-                        if (j < 0 || m_Seen[size_t(j)] == int(i))
+                        int j = entry->m_Index;
+                        if (m_Seen[size_t(j)] == int(i))
                             continue;
                         m_Seen[size_t(j)] = int(i);
                         if (MayOverlap(disc, entry->m_Disc))

@@ -162,7 +162,6 @@ private:
     std::vector<GridDisc> m_Discs;
     std::vector<uint8_t> m_Skip; // per working circle: 1 for duplicates, left out of intersections
     std::vector<int> m_Seen;
-    std::vector<int> m_CandidateOf; // per working circle, its candidate index
     std::vector<int> m_CellFill;
     std::vector<int> m_SpatialOrder; // working circles by grid cell
 
