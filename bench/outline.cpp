@@ -1,7 +1,8 @@
 // Outline refresh against reference geometry libraries, on the same random overlapping layouts
 // (fixed seeds, N circles of radius 1 to 4): this project's exact outline with hull sampling, the
 // same with every disc and wall mesh rebuilt, Clipper's union of the circles as 64-gons, and
-// CGAL's exact union of circular arcs. Prints how many times faster the outline is.
+// CGAL's exact union of circular arcs. Prints how many times faster the outline is. The references
+// take seconds at the largest sizes, so there they run a single iteration.
 #include "oxygen/CircleMeshes.h"
 #include "oxygen/CircleOutline.h"
 
@@ -16,11 +17,14 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
 {
-constexpr int c_Sizes[] = {10, 50, 200};
+constexpr int c_Sizes[] = {10, 50, 200, 1000, 5000};
+// From this size on the references run once instead of for the usual minimum time.
+constexpr int c_SingleRunSize = 1000;
 
 std::vector<OutlineCircle> MakeLayout(int _Count)
 {
@@ -128,7 +132,8 @@ void CgalArcs(benchmark::State& _State)
     _State.counters["pieces"] = double(faces);
 }
 
-// Keeps each benchmark's time per iteration for the ratio table.
+// Keeps each benchmark's CPU time per iteration for the ratio table: on a shared machine it
+// shifts less than wall time, and every benchmark here runs on one thread.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -136,13 +141,14 @@ public:
     {
         ConsoleReporter::ReportRuns(_Runs);
         for (const Run& run : _Runs)
-            m_Seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+            m_Seconds[run.run_name.function_name + "/" + run.run_name.args] =
+                run.cpu_accumulated_time / double(run.iterations);
     }
 
     void PrintRatios() const
     {
-        std::printf("\n%6s %14s %14s %14s %14s %12s %12s\n", "N", "outline us", "+meshes us", "clipper us",
-                    "cgal us", "clipper/out", "cgal/out");
+        std::printf("\nCPU time per refresh\n%6s %14s %14s %14s %14s %12s %12s\n", "N", "outline us",
+                    "+meshes us", "clipper us", "cgal us", "clipper/out", "cgal/out");
         for (int n : c_Sizes)
         {
             double outline = Get("Outline", n), meshes = Get("OutlineAndMeshes", n);
@@ -150,6 +156,8 @@ public:
             std::printf("%6d %14.2f %14.2f %14.2f %14.2f %11.1fx %11.1fx\n", n, outline * 1e6, meshes * 1e6,
                         clipper * 1e6, cgal * 1e6, clipper / outline, cgal / outline);
         }
+        std::printf("(Clipper and CGAL ran one iteration each from N = %d on: those figures are noisier.)\n",
+                    c_SingleRunSize);
     }
 
 private:
@@ -166,13 +174,21 @@ private:
 int main(int _Argc, char** _Argv)
 {
     for (auto* bench : {benchmark::RegisterBenchmark("Outline", Outline),
-                        benchmark::RegisterBenchmark("OutlineAndMeshes", OutlineAndMeshes),
-                        benchmark::RegisterBenchmark("ClipperPolygons", ClipperPolygons),
-                        benchmark::RegisterBenchmark("CgalArcs", CgalArcs)})
+                        benchmark::RegisterBenchmark("OutlineAndMeshes", OutlineAndMeshes)})
     {
         for (int n : c_Sizes)
-            bench->Arg(n);
-        bench->Unit(benchmark::kMicrosecond);
+            bench->Arg(n)->Unit(benchmark::kMicrosecond);
+    }
+    using Function = void (*)(benchmark::State&);
+    for (auto [name, function] : {std::pair<const char*, Function>{"ClipperPolygons", ClipperPolygons},
+                                  std::pair<const char*, Function>{"CgalArcs", CgalArcs}})
+    {
+        for (int n : c_Sizes)
+        {
+            auto* bench = benchmark::RegisterBenchmark(name, function)->Arg(n)->Unit(benchmark::kMicrosecond);
+            if (n >= c_SingleRunSize)
+                bench->Iterations(1);
+        }
     }
     benchmark::Initialize(&_Argc, _Argv);
     RatioReporter reporter;

@@ -13,15 +13,13 @@ int MaxCellsPerSide(size_t _Count)
 }
 } // namespace
 
-void CircleGrid::Build(std::span<const GridDisc> _Discs, std::span<const uint8_t> _Skip, double _Margin)
+void CircleGrid::Build(std::span<const GridDisc> _Discs, double _Margin)
 {
     m_Margin = _Margin;
     double minX = 0.0, minZ = 0.0, maxX = 0.0, maxZ = 0.0, radiusSum = 0.0;
     size_t count = 0;
     for (size_t i = 0; i < _Discs.size(); ++i)
     {
-        if (!_Skip.empty() && _Skip[i])
-            continue;
         const GridDisc& disc = _Discs[i];
         double reach = disc.m_Radius + _Margin;
         if (count == 0)
@@ -49,13 +47,14 @@ void CircleGrid::Build(std::span<const GridDisc> _Discs, std::span<const uint8_t
     m_SizeZ = std::clamp(int(std::ceil((maxZ - minZ) * m_InvCellSize)), 1, maxSide);
 
     m_CellStart.assign(size_t(m_SizeX) * size_t(m_SizeZ) + 1, 0);
+    m_Ranges.clear();
+    for (const GridDisc& disc : _Discs)
+        m_Ranges.push_back(GetCells(disc));
     for (int pass = 0; pass < 2; ++pass)
     {
         for (size_t i = 0; i < _Discs.size(); ++i)
         {
-            if (!_Skip.empty() && _Skip[i])
-                continue;
-            CellRange cells = GetCells(_Discs[i]);
+            const CellRange& cells = m_Ranges[i];
             for (int z = cells.m_MinZ; z <= cells.m_MaxZ; ++z)
                 for (int x = cells.m_MinX; x <= cells.m_MaxX; ++x)
                 {
@@ -63,7 +62,7 @@ void CircleGrid::Build(std::span<const GridDisc> _Discs, std::span<const uint8_t
                     if (pass == 0)
                         ++m_CellStart[cell + 1];
                     else
-                        m_Entries[size_t(m_CellStart[cell]++)] = int(i);
+                        m_Entries[size_t(m_CellStart[cell]++)] = {_Discs[i], int(i)};
                 }
         }
         if (pass == 0)
@@ -79,16 +78,20 @@ void CircleGrid::Build(std::span<const GridDisc> _Discs, std::span<const uint8_t
     m_CellStart[0] = 0;
 }
 
-CircleGrid::CellRange CircleGrid::GetCells(const GridDisc& _Disc) const
+void CircleGrid::Renumber(std::span<const int> _NewIndex)
 {
-    double reach = _Disc.m_Radius + m_Margin;
-    return {CellX(_Disc.m_X - reach), CellZ(_Disc.m_Z - reach), CellX(_Disc.m_X + reach),
-            CellZ(_Disc.m_Z + reach)};
-}
-
-std::span<const int> CircleGrid::GetCell(int _X, int _Z) const
-{
-    size_t cell = size_t(_Z) * size_t(m_SizeX) + size_t(_X);
-    return std::span<const int>(m_Entries).subspan(size_t(m_CellStart[cell]),
-                                                   size_t(m_CellStart[cell + 1] - m_CellStart[cell]));
+    size_t kept = 0;
+    for (size_t cell = 0; cell + 1 < m_CellStart.size(); ++cell)
+    {
+        size_t begin = size_t(m_CellStart[cell]), end = size_t(m_CellStart[cell + 1]);
+        m_CellStart[cell] = int(kept);
+        for (size_t e = begin; e < end; ++e)
+        {
+            int index = _NewIndex[size_t(m_Entries[e].m_Index)];
+            if (index >= 0)
+                m_Entries[kept++] = {m_Entries[e].m_Disc, index};
+        }
+    }
+    m_CellStart.back() = int(kept);
+    m_Entries.resize(kept);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 namespace
 {
@@ -35,8 +36,21 @@ double Distance(const GridDisc& _Disc, const glm::dvec2& _Point)
 // it would draw its whole edge inside the other. Identical circles do not contain each other.
 bool Contains(const GridDisc& _Outer, const GridDisc& _Inner)
 {
-    return _Outer.m_Radius > _Inner.m_Radius &&
-           _Outer.m_Radius - _Inner.m_Radius >= Distance(_Outer, {_Inner.m_X, _Inner.m_Z});
+    if (!(_Outer.m_Radius > _Inner.m_Radius))
+        return false;
+    double dx = _Inner.m_X - _Outer.m_X, dz = _Inner.m_Z - _Outer.m_Z,
+           gap = _Outer.m_Radius - _Inner.m_Radius;
+    if (dx * dx + dz * dz > gap * gap * (1.0 + 1e-9))
+        return false; // clearly not inside: spare the square root
+    return gap >= Distance(_Outer, {_Inner.m_X, _Inner.m_Z});
+}
+
+// Whether the two circles may share a point, with room for the tolerance on both: only such a
+// circle can cover, or nearly cover, a point of the other.
+bool MayOverlap(const GridDisc& _A, const GridDisc& _B)
+{
+    double dx = _B.m_X - _A.m_X, dz = _B.m_Z - _A.m_Z, reach = _A.m_Radius + _B.m_Radius + 2.0 * c_Tolerance;
+    return dx * dx + dz * dz <= reach * reach * (1.0 + 1e-9);
 }
 
 bool IsIdentical(const GridDisc& _A, const GridDisc& _B)
@@ -63,6 +77,7 @@ void CircleOutline::Refresh(std::span<const OutlineCircle> _Circles, const Outli
 {
     m_GroupCount = 0;
     BuildWorkingList(_Circles, _PlayerCircle);
+    FindNeighbours();
     FindAllIntersections();
     BuildGroups();
 
@@ -93,10 +108,11 @@ void CircleOutline::BuildWorkingList(std::span<const OutlineCircle> _Circles,
     for (size_t i = 0; i < _Circles.size(); ++i)
         add(_Circles[i], int(i));
 
-    m_Discs.clear();
+    m_CandidateDiscs.clear();
     for (const WorkCircle& circle : m_Candidates)
-        m_Discs.push_back(circle.m_Disc);
-    m_Grid.Build(m_Discs, {}, 0.0);
+        m_CandidateDiscs.push_back(circle.m_Disc);
+    // Widened by the tolerance, the same grid later finds the circles near each working circle.
+    m_Grid.Build(m_CandidateDiscs, c_Tolerance);
 
     // Drop the circles inside another. Containment is transitive, so testing against every
     // candidate gives the same list as dropping them one by one.
@@ -104,19 +120,20 @@ void CircleOutline::BuildWorkingList(std::span<const OutlineCircle> _Circles,
     m_WorkingIndex.assign(m_Candidates.size(), -1);
     for (size_t i = 0; i < m_Candidates.size(); ++i)
     {
-        const GridDisc& disc = m_Discs[i];
+        const GridDisc& disc = m_CandidateDiscs[i];
         bool isContained = false;
         int original = -1;
-        for (int j : m_Grid.GetCellAt(disc.m_X, disc.m_Z))
+        for (const CircleGrid::Entry& entry : m_Grid.GetCellAt(disc.m_X, disc.m_Z))
         {
+            int j = entry.m_Index;
             if (size_t(j) == i)
                 continue;
-            if (Contains(m_Discs[size_t(j)], disc))
+            if (Contains(entry.m_Disc, disc))
             {
                 isContained = true;
                 break;
             }
-            if (size_t(j) < i && original < 0 && IsIdentical(m_Discs[size_t(j)], disc))
+            if (size_t(j) < i && original < 0 && IsIdentical(entry.m_Disc, disc))
                 original = j;
         }
         if (isContained)
@@ -135,7 +152,88 @@ void CircleOutline::BuildWorkingList(std::span<const OutlineCircle> _Circles,
         m_Discs.push_back(circle.m_Disc);
         m_Skip.push_back(circle.m_Original >= 0 ? 1 : 0);
     }
-    m_Grid.Build(m_Discs, m_Skip, c_Tolerance);
+    // From now on the grid holds working circles, without duplicates.
+    for (int& index : m_WorkingIndex)
+    {
+        if (index >= 0 && m_Skip[size_t(index)])
+            index = -1;
+    }
+    m_Grid.Renumber(m_WorkingIndex);
+
+    // Circles near each other are visited one after the other, so their data stays in cache.
+    m_CellFill.assign(m_Grid.GetCellCount() + 1, 0);
+    for (const GridDisc& disc : m_Discs)
+        ++m_CellFill[m_Grid.GetCellIndex(disc.m_X, disc.m_Z) + 1];
+    std::partial_sum(m_CellFill.begin(), m_CellFill.end(), m_CellFill.begin());
+    m_SpatialOrder.resize(m_Discs.size());
+    for (size_t i = 0; i < m_Discs.size(); ++i)
+        m_SpatialOrder[size_t(m_CellFill[m_Grid.GetCellIndex(m_Discs[i].m_X, m_Discs[i].m_Z)]++)] = int(i);
+}
+
+void CircleOutline::FindNeighbours()
+{
+    size_t count = m_Working.size();
+    m_Seen.assign(count, -1);
+    m_Later.clear();
+    m_LaterRange.resize(count);
+    for (int index : m_SpatialOrder)
+    {
+        size_t i = size_t(index);
+        size_t begin = m_Later.size();
+        if (!m_Skip[i])
+        {
+            const GridDisc& disc = m_Discs[i];
+            CircleGrid::CellRange cells = m_Grid.GetCells(disc);
+            for (int z = cells.m_MinZ; z <= cells.m_MaxZ; ++z)
+                for (int x = cells.m_MinX; x <= cells.m_MaxX; ++x)
+                {
+                    // Later circles come last in a cell: read it from the end.
+                    std::span<const CircleGrid::Entry> cell = m_Grid.GetCell(x, z);
+                    for (auto entry = cell.rbegin(); entry != cell.rend() && size_t(entry->m_Index) > i;
+                         ++entry)
+                    {
+                        int j = entry->m_Index;
+                        if (m_Seen[size_t(j)] == int(i))
+                            continue;
+                        m_Seen[size_t(j)] = int(i);
+                        if (MayOverlap(disc, entry->m_Disc))
+                            m_Later.push_back(j);
+                    }
+                }
+            std::sort(m_Later.begin() + ptrdiff_t(begin), m_Later.end());
+        }
+        m_LaterRange[i] = {int(begin), int(m_Later.size())};
+    }
+
+    // Both ways round, in no particular order.
+    m_NearStart.assign(count + 1, 0);
+    for (size_t i = 0; i < count; ++i)
+        for (int j : GetLater(i))
+        {
+            ++m_NearStart[i + 1];
+            ++m_NearStart[size_t(j) + 1];
+        }
+    std::partial_sum(m_NearStart.begin(), m_NearStart.end(), m_NearStart.begin());
+    m_Near.resize(size_t(m_NearStart.back()));
+    m_NearFill.assign(m_NearStart.begin(), m_NearStart.end() - 1);
+    for (size_t i = 0; i < count; ++i)
+        for (int j : GetLater(i))
+        {
+            m_Near[size_t(m_NearFill[i]++)] = j;
+            m_Near[size_t(m_NearFill[size_t(j)]++)] = int(i);
+        }
+}
+
+std::span<const int> CircleOutline::GetLater(size_t _Index) const
+{
+    Range range = m_LaterRange[_Index];
+    return std::span<const int>(m_Later).subspan(size_t(range.m_Begin), size_t(range.m_End - range.m_Begin));
+}
+
+std::span<const int> CircleOutline::GetNear(size_t _Index) const
+{
+    return std::span<const int>(m_Near).subspan(size_t(m_NearStart[_Index]),
+                                                size_t(m_NearStart[_Index + 1] - m_NearStart[_Index]));
 }
 
 void CircleOutline::FindAllIntersections()
@@ -144,29 +242,14 @@ void CircleOutline::FindAllIntersections()
     m_IsLone.assign(count, 1);
     m_Parent.resize(count);
     std::iota(m_Parent.begin(), m_Parent.end(), 0);
-    m_Seen.assign(count, -1);
-    m_Intersections.clear();
+    m_Found.clear();
+    m_FoundRange.resize(count);
+    m_LastCover = -1;
 
-    // Pairs in order (i ascending, then j): the group order follows the first intersections.
-    for (size_t i = 0; i < count; ++i)
+    for (int index : m_SpatialOrder)
     {
-        if (m_Skip[i])
-            continue;
-        m_Neighbours.clear();
-        CircleGrid::CellRange cells = m_Grid.GetCells(m_Discs[i]);
-        for (int z = cells.m_MinZ; z <= cells.m_MaxZ; ++z)
-            for (int x = cells.m_MinX; x <= cells.m_MaxX; ++x)
-                for (int j : m_Grid.GetCell(x, z))
-                {
-                    if (size_t(j) > i && m_Seen[size_t(j)] != int(i))
-                    {
-                        m_Seen[size_t(j)] = int(i);
-                        m_Neighbours.push_back(j);
-                    }
-                }
-        std::sort(m_Neighbours.begin(), m_Neighbours.end());
-
-        for (int j : m_Neighbours)
+        size_t i = size_t(index), begin = m_Found.size();
+        for (int j : GetLater(i))
         {
             PairResult pair = FindIntersections(int(i), j);
             if (pair.m_IsApart)
@@ -174,13 +257,19 @@ void CircleOutline::FindAllIntersections()
             m_IsLone[i] = 0;
             m_IsLone[size_t(j)] = 0;
             if (pair.m_HasFirst)
-                m_Intersections.push_back(pair.m_First);
+                m_Found.push_back(pair.m_First);
             if (pair.m_HasSecond)
-                m_Intersections.push_back(pair.m_Second);
+                m_Found.push_back(pair.m_Second);
             if (pair.m_HasFirst || pair.m_HasSecond)
                 MergeIfNeeded(int(i), j);
         }
+        m_FoundRange[i] = {int(begin), int(m_Found.size())};
     }
+    // Back in pair order (i ascending, then j): the group order follows the first intersections.
+    m_Intersections.clear();
+    for (Range range : m_FoundRange)
+        m_Intersections.insert(m_Intersections.end(), m_Found.begin() + range.m_Begin,
+                               m_Found.begin() + range.m_End);
     // A duplicate overlaps exactly what its original overlaps.
     for (size_t i = 0; i < count; ++i)
     {
@@ -189,7 +278,7 @@ void CircleOutline::FindAllIntersections()
     }
 }
 
-CircleOutline::PairResult CircleOutline::FindIntersections(int _FromIndex, int _ToIndex) const
+CircleOutline::PairResult CircleOutline::FindIntersections(int _FromIndex, int _ToIndex)
 {
     PairResult result;
     const GridDisc& a = m_Discs[size_t(_FromIndex)];
@@ -218,7 +307,7 @@ CircleOutline::PairResult CircleOutline::FindIntersections(int _FromIndex, int _
 }
 
 bool CircleOutline::MakeIntersection(const glm::dvec2& _Position, int _FromIndex, int _ToIndex,
-                                     Intersection& _Intersection) const
+                                     Intersection& _Intersection)
 {
     Cover cover = IsInsideOtherCircle(_Position, _FromIndex, _ToIndex);
     if (cover == Cover::Covered)
@@ -232,9 +321,11 @@ bool CircleOutline::MakeIntersection(const glm::dvec2& _Position, int _FromIndex
         // really arrives along the first circle and leaves along the second: probe just before
         // and just after it. Near a corner of three circles this keeps the corners of all pairs
         // in agreement, whatever way rounding fell.
-        for (const glm::dvec2& probe : {Probe(from, fromAngle, -1.0), Probe(to, toAngle, 1.0)})
+        std::pair<glm::dvec2, int> probes[] = {{Probe(from, fromAngle, -1.0), _FromIndex},
+                                               {Probe(to, toAngle, 1.0), _ToIndex}};
+        for (const auto& [probe, circle] : probes)
         {
-            for (int k : m_Grid.GetCellAt(probe.x, probe.y))
+            for (int k : GetNear(size_t(circle)))
             {
                 if (k != _FromIndex && k != _ToIndex &&
                     Distance(m_Discs[size_t(k)], probe) < m_Discs[size_t(k)].m_Radius)
@@ -248,24 +339,40 @@ bool CircleOutline::MakeIntersection(const glm::dvec2& _Position, int _FromIndex
 }
 
 CircleOutline::Cover CircleOutline::IsInsideOtherCircle(const glm::dvec2& _Position, int _FromIndex,
-                                                        int _ToIndex) const
+                                                        int _ToIndex)
 {
+    // Points found one after the other are mostly covered by the same circle: try it first.
+    int last = m_LastCover;
+    if (last >= 0 && last != _FromIndex && last != _ToIndex &&
+        GetCover(m_Discs[size_t(last)], _Position) == Cover::Covered)
+        return Cover::Covered;
+    // Only a circle near both can cover a point on both.
+    std::span<const int> from = GetNear(size_t(_FromIndex)), to = GetNear(size_t(_ToIndex));
     bool isUnclear = false;
-    for (int k : m_Grid.GetCellAt(_Position.x, _Position.y))
+    for (int k : from.size() <= to.size() ? from : to)
     {
         if (k == _FromIndex || k == _ToIndex)
             continue;
-        const GridDisc& disc = m_Discs[size_t(k)];
-        double dx = _Position.x - disc.m_X, dz = _Position.y - disc.m_Z, reach = disc.m_Radius + c_Tolerance;
-        if (dx * dx + dz * dz > reach * reach * (1.0 + 1e-12))
-            continue; // clearly outside: spare the square root
-        double d = std::sqrt(dx * dx + dz * dz);
-        if (d < disc.m_Radius - c_Tolerance)
+        Cover cover = GetCover(m_Discs[size_t(k)], _Position);
+        if (cover == Cover::Covered)
+        {
+            m_LastCover = k;
             return Cover::Covered;
-        if (d <= disc.m_Radius + c_Tolerance)
-            isUnclear = true;
+        }
+        isUnclear = isUnclear || cover == Cover::Unclear;
     }
     return isUnclear ? Cover::Unclear : Cover::Free;
+}
+
+CircleOutline::Cover CircleOutline::GetCover(const GridDisc& _Disc, const glm::dvec2& _Position)
+{
+    double dx = _Position.x - _Disc.m_X, dz = _Position.y - _Disc.m_Z, reach = _Disc.m_Radius + c_Tolerance;
+    if (dx * dx + dz * dz > reach * reach * (1.0 + 1e-12))
+        return Cover::Free; // clearly outside: spare the square root
+    double d = std::sqrt(dx * dx + dz * dz);
+    if (d < _Disc.m_Radius - c_Tolerance)
+        return Cover::Covered;
+    return d <= _Disc.m_Radius + c_Tolerance ? Cover::Unclear : Cover::Free;
 }
 
 int CircleOutline::FindRoot(int _Index)

@@ -133,12 +133,17 @@ private:
     };
 
     void BuildWorkingList(std::span<const OutlineCircle> _Circles, const OutlineCircle* _PlayerCircle);
+    // Lists, for each working circle, the circles it may overlap.
+    void FindNeighbours();
+    std::span<const int> GetLater(size_t _Index) const; // those after it, ascending
+    std::span<const int> GetNear(size_t _Index) const;  // all of them
     void FindAllIntersections();
-    PairResult FindIntersections(int _FromIndex, int _ToIndex) const;
+    PairResult FindIntersections(int _FromIndex, int _ToIndex);
     // Fills the intersection and returns true when the point is a corner of the border.
     bool MakeIntersection(const glm::dvec2& _Position, int _FromIndex, int _ToIndex,
-                          Intersection& _Intersection) const;
-    Cover IsInsideOtherCircle(const glm::dvec2& _Position, int _FromIndex, int _ToIndex) const;
+                          Intersection& _Intersection);
+    Cover IsInsideOtherCircle(const glm::dvec2& _Position, int _FromIndex, int _ToIndex);
+    static Cover GetCover(const GridDisc& _Disc, const glm::dvec2& _Position);
     int FindRoot(int _Index);
     void MergeIfNeeded(int _FromIndex, int _ToIndex);
     void BuildGroups();
@@ -150,17 +155,32 @@ private:
 
     // Candidate circles (usable and active) before dropping contained ones, then the working list.
     std::vector<WorkCircle> m_Candidates;
+    std::vector<GridDisc> m_CandidateDiscs;
+    CircleGrid m_Grid;               // over the candidates
     std::vector<int> m_WorkingIndex; // per candidate: its index in m_Working, or -1 when dropped
     std::vector<WorkCircle> m_Working;
     std::vector<GridDisc> m_Discs;
-    std::vector<uint8_t> m_Skip; // per working circle: 1 for duplicates, left out of the grid
-    CircleGrid m_Grid;
+    std::vector<uint8_t> m_Skip; // per working circle: 1 for duplicates, left out of intersections
+    std::vector<int> m_Seen;
+    std::vector<int> m_CellFill;
+    std::vector<int> m_SpatialOrder; // working circles by grid cell
+
+    struct Range
+    {
+        int m_Begin, m_End;
+    };
+    std::vector<Range> m_LaterRange; // per working circle, its later neighbours in m_Later
+    std::vector<int> m_Later;
+    std::vector<int> m_NearStart;
+    std::vector<int> m_NearFill;
+    std::vector<int> m_Near;
 
     std::vector<uint8_t> m_IsLone;
-    std::vector<int> m_Parent; // union-find over working circles: connected groups
-    std::vector<int> m_Seen;
-    std::vector<int> m_Neighbours;
+    std::vector<int> m_Parent;                 // union-find over working circles: connected groups
+    std::vector<Intersection> m_Found;         // in spatial order of the first circle
+    std::vector<Range> m_FoundRange;           // per working circle, those it found with later ones
     std::vector<Intersection> m_Intersections; // in pair order
+    int m_LastCover = -1;                      // the circle that covered the last covered point
     std::vector<int> m_GroupOfRoot;
     std::vector<int> m_GroupOfIntersection;
     std::vector<int> m_GroupStart; // per group, where it starts in m_Grouped (one past the end last)
