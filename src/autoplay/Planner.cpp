@@ -136,6 +136,8 @@ public:
             return *breathe;
         if (std::optional<Intention> offer = Offer())
             return *offer;
+        if (m_Memory.m_SellAll && HasDesk())
+            return GoToDesk();
         return FollowGoal();
     }
 
@@ -173,11 +175,13 @@ private:
             m_Memory.m_DeskSold = false;
             ++m_Memory.m_DeskVisits;
         }
-        if (!m_Memory.m_DeskSold && Is(Field(m_State, "goal"), "kind", "SellResources"))
+        if (!m_Memory.m_DeskSold &&
+            (m_Memory.m_SellAll || Is(Field(m_State, "goal"), "kind", "SellResources")))
         {
             if (!Shown("SellEverythingButton"))
                 return Shown("ShopTabButton") ? Press("ShopTabButton", "sell") : Wait("desk");
             m_Memory.m_DeskSold = true;
+            m_Memory.m_SellAll = false;
             return Press("SellEverythingButton", "sell");
         }
         if (!m_Memory.m_DeskBought)
@@ -372,10 +376,12 @@ private:
         return need ? PayOrHarvest(*need) : Wait("goal", _Step);
     }
 
-    // Too little sold at the desk: a full bag of whatever is nearest to have, then back to sell it.
+    // Too little sold at the desk: a full bag of whatever is nearest to have, then back to sell it (the
+    // money carried is no part of what is sold).
     std::optional<Intention> FillBag(const std::string& _Step)
     {
-        if (m_CarriedTotal > 0 && m_Time - m_Memory.m_CarriedSince > c_FullBagAfter)
+        const int sellable = m_CarriedTotal - Int(Field(m_State, "stack"), "Money");
+        if (sellable > 0 && m_Time - m_Memory.m_CarriedSince > c_FullBagAfter)
             return std::nullopt;
         std::string nearest;
         float best = c_Far;
@@ -443,11 +449,26 @@ private:
 
     bool Reach(const glm::vec3& _To) const { return !m_Reachable || m_Reachable(m_Position, _To); }
 
-    // Goes to take what _Source holds: onto a piece or a zone, beside an extractor.
-    static Intention PickUp(const json& _Source)
+    // Goes to take what _Source holds: onto a piece or a zone, beside an extractor. Standing there with
+    // nothing coming for long, the bag is full: it is sold at the desk, and the source is met anew on the
+    // way back.
+    Intention PickUp(const json& _Source)
     {
+        const glm::vec3 at = Vec(_Source.value("position", json()));
         const float reach = Is(_Source, "kind", "GenerateCurrency") ? c_StockReach : 0.3f;
-        return Go(Vec(_Source.value("position", json())), "pickup", Text(_Source, "name"), reach);
+        if (Flat(at, m_Position) < reach + 0.2f && m_CarriedTotal > 0 &&
+            m_Time - m_Memory.m_CarriedSince > c_FullBagAfter && HasDesk())
+        {
+            m_Memory.m_SellAll = true;
+            return GoToDesk();
+        }
+        return Go(at, "pickup", Text(_Source, "name"), reach);
+    }
+
+    bool HasDesk() const
+    {
+        return Nearest([](const json& _O) { return Is(_O, "kind", "Desk_Character"); }, m_Position) !=
+               nullptr;
     }
 
     // Whether the object hands pieces over now: a piece lying, a zone or an extractor holding some.

@@ -23,6 +23,7 @@ struct Memory
     bool m_DeskBought = false; // this desk visit bought its upgrade: close the desk
     bool m_DeskSold = false;   // this desk visit sold what was carried
     bool m_DeskWasOpen = false;
+    bool m_SellAll = false; // a full bag stopped a pick-up: on to the desk to sell it all
     int m_DeskVisits = 0;
     double m_LastOffer = -1e9;            // game time of the last rewarded offer taken (or given up)
     double m_OfferArrived = -1.0;         // game time the player came to stand on an offer

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <set>
+#include <sstream>
 
 namespace
 {
@@ -43,7 +44,13 @@ TEST(Planet4EndToEndTest, LoadsWithEveryKindOfWorldObject)
                    data.Path().string() + " --dump-state " + (data.Path() / "state.json").string());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("[warning]"), std::string::npos) << run.output;
+    // The one warning a --level run gives: it stores nothing.
+    std::istringstream log(run.output);
+    for (std::string line; std::getline(log, line);)
+        if (line.find("[warning]") != std::string::npos)
+        {
+            EXPECT_NE(line.find("this run stores nothing"), std::string::npos) << line;
+        }
     const nlohmann::json state = nlohmann::json::parse(data.Read("state.json"), nullptr, false);
     ASSERT_TRUE(state.is_object());
     EXPECT_EQ(state["playedLevel"], level);
@@ -83,7 +90,9 @@ TEST(Planet4EndToEndTest, LoadsWithEveryKindOfWorldObject)
     // Four bubble spots of four levels each; sand from the dunes, glass from sand, crystal from glass.
     for (const nlohmann::json& object : state["objects"])
         if (object["kind"] == "BubbleSpot")
+        {
             EXPECT_EQ(object["levels"], 4) << object["name"];
+        }
     EXPECT_EQ(kinds.count("BubbleSpot"), 4u);
     EXPECT_EQ(ControlledPlayer::Find(state, "GrindCurrency", "DuneNear")["currency"], "Sand");
     EXPECT_EQ(ControlledPlayer::Find(state, "Converter", "Glassworks")["makes"], "Glass");

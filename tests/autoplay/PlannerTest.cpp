@@ -177,8 +177,8 @@ TEST(PlannerTest, ChoosesFromWhatTheScreenShows)
         {"at the open desk: buy speed first",
          R"({"desk": {"open": true}, "buttons": {"BuyLife": [0.5, 0.5], "BuySpeed": [0.5, 0.4]}})",
          Intention::Act::Click, "upgrade", "BuySpeed"},
-        {"a sell goal with nothing carried and the desk closed: fetch something to sell",
-         R"({"goal": {"kind": "SellResources", "target": null}})",
+        {"a sell goal with only money carried and the desk closed: fetch something to sell",
+         R"({"goal": {"kind": "SellResources", "target": null}, "stack": {"Money": 5}})",
          Intention::Act::Go,
          "harvest",
          "",
@@ -263,6 +263,31 @@ TEST(PlannerTest, RemembersBetweenChoices)
     full.m_DeskVisits = 1;
     EXPECT_EQ(Plan(Dump(R"({"stack": {"Stone": 2}, "time": 10.0})"), full, everywhere).m_State, "harvest");
     EXPECT_EQ(Plan(Dump(R"({"stack": {"Stone": 2}, "time": 17.0})"), full, everywhere).m_State, "pay");
+
+    // On a stone lying there with nothing picked up for long: the bag is full, sell it all at the desk.
+    Memory sell;
+    sell.m_DeskVisits = 1;
+    const char* onStone = R"({"stack": {"Wood": 9}, "time": %s, "objects": [
+        {"kind": "NeedCurrency", "name": "Zone0", "owner": "Spot", "enabled": true, "missing": {"Stone": 3},
+         "position": [3, 0, 0]},
+        {"kind": "Currency", "name": "Stone", "currency": "Stone", "position": [0, 0, 0]},
+        {"kind": "Desk_Character", "name": "Desk", "position": [-3, 0, 0], "spot": [-2, 0, 0]}]})";
+    auto choose = [&](const char* _Patch, const char* _Time)
+    {
+        char patch[1024];
+        std::snprintf(patch, sizeof patch, _Patch, _Time);
+        return Plan(Dump(patch), sell, everywhere);
+    };
+    EXPECT_EQ(choose(onStone, "10.0").m_State, "pickup");
+    EXPECT_EQ(choose(onStone, "17.0").m_State, "desk");
+    EXPECT_EQ(
+        choose(R"({"stack": {"Wood": 9}, "time": %s, "player": {"position": [-1, 0, 0]}})", "18.0").m_State,
+        "desk")
+        << "on the way there";
+    const char* shop =
+        R"({"desk": {"open": true}, "time": %s, "buttons": {"SellEverythingButton": [0.5, 0.8]}})";
+    EXPECT_EQ(choose(shop, "19.0").m_Button, "SellEverythingButton");
+    EXPECT_FALSE(sell.m_SellAll);
 
     // A video asked for is watched to its end: its card stands still in game time.
     Memory video;
