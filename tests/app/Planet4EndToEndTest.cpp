@@ -1,6 +1,6 @@
 // Planet 4, the desert, played through --control: it loads with every kind of world object it places,
 // its machines chained sand to glass to crystal, and its first goals are played as a person would —
-// dig sand from the dune, pay the dune spot, start the sand pump — each goal handing over to the next.
+// dig sand from the dune, then pay the dune spot, whose air wakes the sand pump for the next goal.
 #include "app/ControlledPlayer.h"
 #include "app/RunProgram.h"
 
@@ -127,11 +127,9 @@ TEST(Planet4EndToEndTest, TheFirstGoalsArePlayedOneAfterAnother)
     EXPECT_EQ(ControlledPlayer::Find(state, "GrindCurrency", "DuneEast")["grindable"], true);
     EXPECT_EQ(StepOf(state), "UnlockSandPump");
 
-    game.GrindDown("DuneEast");
-    ASSERT_GE(game.PickUp("Sand", 5), 5);
-    state = game.PayAt("SandPump");
-    EXPECT_EQ(ControlledPlayer::Find(state, "GenerateCurrency", "SandPump")["unlocked"], true);
-    EXPECT_EQ(StepOf(state), "CollectFromPump");
-    EXPECT_EQ(state["goal"]["index"], 3);
+    EXPECT_EQ(ControlledPlayer::Find(state, "Revivable", "SandPump")["revived"], true);
+    EXPECT_EQ(ControlledPlayer::NeedOf(state, "SandPump")["missing"],
+              nlohmann::json::parse(R"({"Sand": 5})"));
+    EXPECT_EQ(state["goal"]["index"], 2);
     EXPECT_EQ(game.Quit(), 0);
 }
