@@ -2,9 +2,10 @@
 // its machines chained sand to glass to crystal, and its first goals are played as a person would —
 // dig sand from the dune, then pay the dune spot, whose air wakes the sand pump for the next goal.
 #include "app/ControlledPlayer.h"
+#include "app/GameLevels.h"
 #include "app/RunProgram.h"
 
-#include <fstream>
+#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -13,19 +14,10 @@ namespace
 // The desert's place in the game's list of levels (planets are numbered from 1).
 int DesertLevel()
 {
-    std::ifstream file(std::string(AIRLANDS_SOURCE_DIR) + "/content/scenes/Game.json");
-    const nlohmann::json scene = nlohmann::json::parse(file, nullptr, false);
-    for (const nlohmann::json& object : scene["objects"])
-        for (const nlohmann::json& component : object.value("components", nlohmann::json::array()))
-            if (component.value("type", "") == "GameManager")
-            {
-                const nlohmann::json& levels = component["m_Levels"];
-                for (size_t i = 0; i < levels.size(); ++i)
-                    if (levels[i] == "Levels/Level4")
-                        return int(i) + 1;
-            }
-    ADD_FAILURE() << "Levels/Level4 is not among the game's levels";
-    return 1;
+    const std::vector<std::string> levels = GameLevels();
+    const auto it = std::find(levels.begin(), levels.end(), "Levels/Level4");
+    EXPECT_NE(it, levels.end()) << "Levels/Level4 is not among the game's levels";
+    return int(it - levels.begin()) + 1;
 }
 
 std::string StepOf(const nlohmann::json& _State)
