@@ -26,6 +26,7 @@ constexpr float c_FightDistance = 4.f;
 // shows within this many seconds.
 constexpr float c_OfferNear = 5.f;
 constexpr float c_MachineReach = 3.f; // near enough to a machine to use its panel
+constexpr float c_StockReach = 1.5f;  // near enough to an extractor to take from its stock
 constexpr float c_OfferReach = 0.3f;
 constexpr double c_OfferPatience = 2.0;
 // A card showing this soon (game seconds) after a video was asked for is that video.
@@ -34,6 +35,8 @@ constexpr double c_VideoAsked = 1.0;
 constexpr float c_GrindDistance = 0.8f;
 constexpr float c_GrindArrived = 0.35f;  // near enough to the stand spot
 constexpr double c_GrindSideAfter = 2.0; // seconds standing without grinding before another side
+// Converters feeding converters: how many machines back a currency is followed to what grows it.
+constexpr int c_ChainDepth = 3;
 
 glm::vec3 Vec(const json& _Value)
 {
@@ -133,6 +136,8 @@ public:
             return *breathe;
         if (std::optional<Intention> offer = Offer())
             return *offer;
+        if (m_Memory.m_SellAll && HasDesk())
+            return GoToDesk();
         return FollowGoal();
     }
 
@@ -170,11 +175,13 @@ private:
             m_Memory.m_DeskSold = false;
             ++m_Memory.m_DeskVisits;
         }
-        if (!m_Memory.m_DeskSold && Is(Field(m_State, "goal"), "kind", "SellResources"))
+        if (!m_Memory.m_DeskSold &&
+            (m_Memory.m_SellAll || Is(Field(m_State, "goal"), "kind", "SellResources")))
         {
             if (!Shown("SellEverythingButton"))
                 return Shown("ShopTabButton") ? Press("ShopTabButton", "sell") : Wait("desk");
             m_Memory.m_DeskSold = true;
+            m_Memory.m_SellAll = false;
             return Press("SellEverythingButton", "sell");
         }
         if (!m_Memory.m_DeskBought)
@@ -295,6 +302,9 @@ private:
             return GrowAir(step);
         if (kind == "ZoomOut")
             return Shown("ZoomButton") ? Press("ZoomButton", "zoom") : Wait("zoom", step);
+        if (kind == "SellResources")
+            if (std::optional<Intention> fill = FillBag(step))
+                return *fill;
         if (kind == "GoToDesk" || kind == "UpgradeCharacter" || kind == "SellResources")
             return GoToDesk();
         if (kind.find("Kill") != std::string::npos || kind.find("Enemy") != std::string::npos)
@@ -318,10 +328,13 @@ private:
         }
         if (kind.find("Collect") != std::string::npos)
         {
-            // The goal names no currency: the thing it points at gives it.
+            // The goal names no currency: the thing it points at gives it, there when it has some to give.
             const json* source = Nearest([](const json& _O) { return _O.contains("currency"); }, at);
             if (!source)
                 return Go(at, "goal", step);
+            if (const glm::vec3 there = Vec(source->value("position", json()));
+                Flat(there, at) < 0.1f && Gives(*source) && Reach(there))
+                return PickUp(*source);
             return Harvest(Text(*source, "currency"), step);
         }
         // The need of the object pointed at, else the nearest one taking payment around it.
@@ -361,6 +374,27 @@ private:
             },
             m_Position);
         return need ? PayOrHarvest(*need) : Wait("goal", _Step);
+    }
+
+    // Too little sold at the desk: a full bag of whatever is nearest to have, then back to sell it (the
+    // money carried is no part of what is sold).
+    std::optional<Intention> FillBag(const std::string& _Step)
+    {
+        const int sellable = m_CarriedTotal - Int(Field(m_State, "stack"), "Money");
+        if (sellable > 0 && m_Time - m_Memory.m_CarriedSince > c_FullBagAfter)
+            return std::nullopt;
+        std::string nearest;
+        float best = c_Far;
+        for (const auto& carried : Field(m_State, "stack").items())
+            if (const json* source = Source(carried.key()))
+                if (const float d = Flat(Vec(source->value("position", json())), m_Position); d < best)
+                {
+                    best = d;
+                    nearest = carried.key();
+                }
+        if (nearest.empty())
+            return std::nullopt;
+        return Harvest(nearest, _Step);
     }
 
     Intention GoToDesk()
@@ -415,7 +449,37 @@ private:
 
     bool Reach(const glm::vec3& _To) const { return !m_Reachable || m_Reachable(m_Position, _To); }
 
-    // The nearest reachable place the currency can be had: a piece lying, a zone holding it, a node.
+    // Goes to take what _Source holds: onto a piece or a zone, beside an extractor. Standing there with
+    // nothing coming for long, the bag is full: it is sold at the desk, and the source is met anew on the
+    // way back.
+    Intention PickUp(const json& _Source)
+    {
+        const glm::vec3 at = Vec(_Source.value("position", json()));
+        const float reach = Is(_Source, "kind", "GenerateCurrency") ? c_StockReach : 0.3f;
+        if (Flat(at, m_Position) < reach + 0.2f && m_CarriedTotal > 0 &&
+            m_Time - m_Memory.m_CarriedSince > c_FullBagAfter && HasDesk())
+        {
+            m_Memory.m_SellAll = true;
+            return GoToDesk();
+        }
+        return Go(at, "pickup", Text(_Source, "name"), reach);
+    }
+
+    bool HasDesk() const
+    {
+        return Nearest([](const json& _O) { return Is(_O, "kind", "Desk_Character"); }, m_Position) !=
+               nullptr;
+    }
+
+    // Whether the object hands pieces over now: a piece lying, a zone or an extractor holding some.
+    static bool Gives(const json& _Object)
+    {
+        const std::string kind = Text(_Object, "kind");
+        return (kind == "Currency") || (kind == "CurrencyZone_Pickable" && Int(_Object, "pieces") > 0) ||
+               (kind == "GenerateCurrency" && Int(_Object, "stock") > 0);
+    }
+
+    // The nearest reachable place the currency can be had: one that gives it now, or a node.
     const json* Source(const std::string& _Currency) const
     {
         // Grinding on, the node stays the source until it gives no more.
@@ -424,16 +488,56 @@ private:
             {
                 if (!Is(_O, "currency", _Currency) || !Reach(Vec(_O.value("position", json()))))
                     return false;
-                const std::string kind = Text(_O, "kind");
-                return (kind == "Currency") || (kind == "CurrencyZone_Pickable" && Int(_O, "pieces") > 0) ||
-                       (kind == "GrindCurrency" && _O.value("grindable", false));
+                return Gives(_O) || (Is(_O, "kind", "GrindCurrency") && _O.value("grindable", false));
             },
             m_Position);
     }
 
-    bool HasSource(const std::string& _Currency) const { return Source(_Currency) != nullptr; }
+    // A repaired, reachable converter that makes the currency.
+    const json* Maker(const std::string& _Currency) const
+    {
+        return Nearest(
+            [&](const json& _O)
+            {
+                return Is(_O, "kind", "Converter") && Is(_O, "makes", _Currency) &&
+                       _O.value("repaired", false) && Reach(Vec(_O.value("position", json())));
+            },
+            m_Position);
+    }
 
-    Intention Harvest(const std::string& _Currency, const std::string& _For)
+    bool HasSource(const std::string& _Currency) const { return Source(_Currency) || Maker(_Currency); }
+
+    // Feeds a converter: what is carried for one of its trays with room goes in, else the input it holds
+    // least of is fetched; with every tray full the machine is left to work.
+    Intention Feed(const json& _Maker, const std::string& _For, int _Depth)
+    {
+        const glm::vec3 at = Vec(_Maker.value("position", json()));
+        const std::string name = Text(_Maker, "name");
+        std::string fetch;
+        int fewest = std::numeric_limits<int>::max();
+        for (const auto& input : Field(_Maker, "input").items())
+        {
+            const std::string currency = input.key();
+            const json* tray =
+                Nearest([&](const json& _O)
+                        { return Is(_O, "kind", "CurrencyZone_Dropable") && Is(_O, "currency", currency); },
+                        at);
+            if (!tray || Int(*tray, "free") <= 0)
+                continue;
+            if (Int(Field(m_State, "stack"), currency.c_str()) > 0)
+                return Go(Vec(tray->value("position", json())), "feed", name);
+            if (const int held = input.value().is_number() ? input.value().get<int>() : 0; held < fewest)
+            {
+                fewest = held;
+                fetch = currency;
+            }
+        }
+        if (fetch.empty())
+            return Wait("convert", name);
+        return Harvest(fetch, _For, _Depth + 1);
+    }
+
+    Intention Harvest(const std::string& _Currency, const std::string& _For, int _Depth = 0)
     {
         const json* source = Source(_Currency);
         if (m_PlayerState == "GRIND")
@@ -447,10 +551,14 @@ private:
                 return Go(m_Position, "harvest", Text(*node, "name"));
         }
         if (!source)
+        {
+            if (const json* maker = Maker(_Currency); maker && _Depth < c_ChainDepth)
+                return Feed(*maker, _For, _Depth);
             return Wait("harvest", "no " + _Currency + " for " + _For);
+        }
         const glm::vec3 at = Vec(source->value("position", json()));
         if (!Is(*source, "kind", "GrindCurrency"))
-            return Go(at, "pickup", Text(*source, "name"));
+            return PickUp(*source);
         const float d = Flat(at, m_Position);
         glm::vec3 stand = StandAt(at, d);
         // Standing there without the tool starting: a side the node cannot be touched from, try the next.

@@ -1,9 +1,10 @@
 // Planner: chooses the self-playing player's next intention from what a player sees — the state
 // dump's phase, buttons, panels, goal and its target, and the positions of the world's objects. It
 // plays as a person would: presses PLAY, follows the running goal (harvests and carries what its
-// need lacks, pays by standing in the need zone), goes back to the air before the suit runs out,
-// buys an upgrade at the desk, takes a rewarded offer now and then, fights when a goal asks for it,
-// and presses on through the launch and the planet map.
+// need lacks, feeding the converters that make it, pays by standing in the need zone), sells a full
+// bag at the desk, goes back to the air before the suit runs out, buys an upgrade at the desk, takes
+// a rewarded offer now and then, fights when a goal asks for it, and presses on through the launch
+// and the planet map.
 #pragma once
 
 #include "autoplay/Intention.h"
@@ -23,6 +24,7 @@ struct Memory
     bool m_DeskBought = false; // this desk visit bought its upgrade: close the desk
     bool m_DeskSold = false;   // this desk visit sold what was carried
     bool m_DeskWasOpen = false;
+    bool m_SellAll = false; // a full bag stopped a pick-up: on to the desk to sell it all
     int m_DeskVisits = 0;
     double m_LastOffer = -1e9;            // game time of the last rewarded offer taken (or given up)
     double m_OfferArrived = -1.0;         // game time the player came to stand on an offer

@@ -185,4 +185,5 @@ void Converter::WriteState(nlohmann::json& _Entry) const
     const CurrencyZone_Pickable* output = m_TargetZone.Get();
     _Entry["output"] = output ? output->GetNbSpotTaken() : 0;
     _Entry["converting"] = m_IsGenerating;
+    _Entry["makes"] = m_TargetCurrency ? nlohmann::json(m_TargetCurrency->m_SaveKey) : nullptr;
 }

@@ -52,7 +52,8 @@ public:
     void RefreshState() override;
     void OnNeedValidated() override;
 
-    // --- IStateObject: adds "input" {currency: settled pieces}, "output" (pieces), "converting" ----
+    // --- IStateObject: adds "input" {currency: settled pieces}, "output" (pieces), "converting" and
+    // "makes" (the target currency's key).
     void WriteState(nlohmann::json& _Entry) const override;
 
     void Reflect(Engine::Reflector& _R) override;

@@ -302,6 +302,7 @@ WorldUpgradeUI* GenerateCurrency::GetUpgradeUI() const
 
 void GenerateCurrency::WriteState(nlohmann::json& _Entry) const
 {
+    _Entry["currency"] = m_CurrencyData ? nlohmann::json(m_CurrencyData->m_SaveKey) : nullptr;
     _Entry["level"] = GetLevel();
     _Entry["unlocked"] = m_IsUnlocked;
     _Entry["stock"] = m_Count;

@@ -1,5 +1,6 @@
 #include "TempDir.h"
 #include "app/ControlledProgram.h"
+#include "app/GameLevels.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -149,9 +150,11 @@ TEST(ControlTest, LevelOptionPlaysThatLevelAndLeavesTheSavedOne)
         int played;
         float outpostX; // the second circle: level 1's outpost (west), level 2's plateau (east)
     };
-    // Two levels, looping from the second: level 3 is level 2 again.
+    // The levels loop from the second: the one past the last is level 2 again.
+    const int past = int(GameLevels().size()) + 1;
+    const std::string loop = "--level " + std::to_string(past);
     const Case cases[] = {
-        {"--level 2", 2, 15.5f}, {"--level 3", 3, 15.5f}, {"", 1, -9.f}, {"--level 1", 1, -9.f}};
+        {"--level 2", 2, 15.5f}, {loop.c_str(), past, 15.5f}, {"", 1, -9.f}, {"--level 1", 1, -9.f}};
     for (const Case& c : cases)
     {
         ControlledProgram game("--headless --save-dir " + data.Path().string() + " " + c.args,

@@ -89,6 +89,68 @@ TEST(PlannerTest, ChoosesFromWhatTheScreenShows)
          R"({"objects": [{"kind": "NeedCurrency", "name": "Zone0", "owner": "Spot", "enabled": true,
              "missing": {"Stone": 3}, "position": [3, 0, 0]}]})",
          Intention::Act::Wait, "harvest", ""},
+        {"an extractor holding stock nearer than the rock: take from its stock, beside it",
+         R"({"objects": [{"kind": "NeedCurrency", "name": "Zone0", "owner": "Spot", "enabled": true,
+                          "missing": {"Stone": 3}, "position": [3, 0, 0]},
+                         {"kind": "GenerateCurrency", "name": "Drill", "currency": "Stone", "stock": 2,
+                          "position": [-2, 0, 0]},
+                         {"kind": "GrindCurrency", "name": "Rock", "currency": "Stone", "grindable": true,
+                          "position": [0, 0, -5]}]})",
+         Intention::Act::Go,
+         "pickup",
+         "",
+         {-2.f, 0.f, 0.f}},
+        {"a goal to collect from an extractor goes to it, though a rock is nearer",
+         R"({"goal": {"kind": "CollectFromExtractor", "target": [8, 0, 0]},
+             "objects": [{"kind": "GenerateCurrency", "name": "Drill", "currency": "Stone", "stock": 1,
+                          "position": [8, 0, 0]},
+                         {"kind": "GrindCurrency", "name": "Rock", "currency": "Stone", "grindable": true,
+                          "position": [0, 0, -5]}]})",
+         Intention::Act::Go,
+         "pickup",
+         "",
+         {8.f, 0.f, 0.f}},
+        // Glass comes only from a converter of stone; its tray sits at (-3, 0, 1).
+        {"no glass anywhere but a converter makes it: fetch what it takes",
+         R"({"objects": [{"kind": "NeedCurrency", "name": "Zone0", "owner": "Spot", "enabled": true,
+                          "missing": {"Glass": 2}, "position": [3, 0, 0]},
+                         {"kind": "Converter", "name": "Kiln", "makes": "Glass", "repaired": true,
+                          "input": {"Stone": 0}, "position": [-4, 0, 0]},
+                         {"kind": "CurrencyZone_Dropable", "name": "In", "currency": "Stone", "free": 3,
+                          "position": [-3, 0, 1]},
+                         {"kind": "GrindCurrency", "name": "Rock", "currency": "Stone", "grindable": true,
+                          "position": [0, 0, -5]}]})",
+         Intention::Act::Go,
+         "harvest",
+         "",
+         {0.f, 0.f, -4.2f}},
+        {"carrying what the converter takes: into its tray",
+         R"({"stack": {"Stone": 2}, "objects": [{"kind": "NeedCurrency", "name": "Zone0", "owner": "Spot",
+             "enabled": true, "missing": {"Glass": 2}, "position": [3, 0, 0]},
+             {"kind": "Converter", "name": "Kiln", "makes": "Glass", "repaired": true, "input": {"Stone": 1},
+              "position": [-4, 0, 0]},
+             {"kind": "CurrencyZone_Dropable", "name": "In", "currency": "Stone", "free": 2,
+              "position": [-3, 0, 1]}]})",
+         Intention::Act::Go,
+         "feed",
+         "",
+         {-3.f, 0.f, 1.f}},
+        {"a converter whose trays are full is left to work",
+         R"({"objects": [{"kind": "NeedCurrency", "name": "Zone0", "owner": "Spot", "enabled": true,
+                          "missing": {"Glass": 2}, "position": [3, 0, 0]},
+                         {"kind": "Converter", "name": "Kiln", "makes": "Glass", "repaired": true,
+                          "input": {"Stone": 3}, "position": [-4, 0, 0]},
+                         {"kind": "CurrencyZone_Dropable", "name": "In", "currency": "Stone", "free": 0,
+                          "position": [-3, 0, 1]}]})",
+         Intention::Act::Wait, "convert", ""},
+        {"a broken converter is no source",
+         R"({"objects": [{"kind": "NeedCurrency", "name": "Zone0", "owner": "Spot", "enabled": true,
+                          "missing": {"Glass": 2}, "position": [3, 0, 0]},
+                         {"kind": "Converter", "name": "Kiln", "makes": "Glass", "repaired": false,
+                          "input": {"Stone": 0}, "position": [-4, 0, 0]},
+                         {"kind": "CurrencyZone_Dropable", "name": "In", "currency": "Stone", "free": 3,
+                          "position": [-3, 0, 1]}]})",
+         Intention::Act::Wait, "harvest", ""},
         {"a collect goal takes its currency from the node it points at",
          R"({"goal": {"kind": "CollectCurrency", "target": [0, 0, -5]}})",
          Intention::Act::Go,
@@ -115,6 +177,12 @@ TEST(PlannerTest, ChoosesFromWhatTheScreenShows)
         {"at the open desk: buy speed first",
          R"({"desk": {"open": true}, "buttons": {"BuyLife": [0.5, 0.5], "BuySpeed": [0.5, 0.4]}})",
          Intention::Act::Click, "upgrade", "BuySpeed"},
+        {"a sell goal with only money carried and the desk closed: fetch something to sell",
+         R"({"goal": {"kind": "SellResources", "target": null}, "stack": {"Money": 5}})",
+         Intention::Act::Go,
+         "harvest",
+         "",
+         {0.f, 0.f, -4.2f}},
         {"a sell goal at the open desk: the shop tab first",
          R"({"desk": {"open": true}, "goal": {"kind": "SellResources", "target": null},
              "buttons": {"ShopTabButton": [0.7, 0.1], "BuySpeed": [0.5, 0.4]}})",
@@ -195,6 +263,31 @@ TEST(PlannerTest, RemembersBetweenChoices)
     full.m_DeskVisits = 1;
     EXPECT_EQ(Plan(Dump(R"({"stack": {"Stone": 2}, "time": 10.0})"), full, everywhere).m_State, "harvest");
     EXPECT_EQ(Plan(Dump(R"({"stack": {"Stone": 2}, "time": 17.0})"), full, everywhere).m_State, "pay");
+
+    // On a stone lying there with nothing picked up for long: the bag is full, sell it all at the desk.
+    Memory sell;
+    sell.m_DeskVisits = 1;
+    const char* onStone = R"({"stack": {"Wood": 9}, "time": %s, "objects": [
+        {"kind": "NeedCurrency", "name": "Zone0", "owner": "Spot", "enabled": true, "missing": {"Stone": 3},
+         "position": [3, 0, 0]},
+        {"kind": "Currency", "name": "Stone", "currency": "Stone", "position": [0, 0, 0]},
+        {"kind": "Desk_Character", "name": "Desk", "position": [-3, 0, 0], "spot": [-2, 0, 0]}]})";
+    auto choose = [&](const char* _Patch, const char* _Time)
+    {
+        char patch[1024];
+        std::snprintf(patch, sizeof patch, _Patch, _Time);
+        return Plan(Dump(patch), sell, everywhere);
+    };
+    EXPECT_EQ(choose(onStone, "10.0").m_State, "pickup");
+    EXPECT_EQ(choose(onStone, "17.0").m_State, "desk");
+    EXPECT_EQ(
+        choose(R"({"stack": {"Wood": 9}, "time": %s, "player": {"position": [-1, 0, 0]}})", "18.0").m_State,
+        "desk")
+        << "on the way there";
+    const char* shop =
+        R"({"desk": {"open": true}, "time": %s, "buttons": {"SellEverythingButton": [0.5, 0.8]}})";
+    EXPECT_EQ(choose(shop, "19.0").m_Button, "SellEverythingButton");
+    EXPECT_FALSE(sell.m_SellAll);
 
     // A video asked for is watched to its end: its card stands still in game time.
     Memory video;

@@ -6,6 +6,7 @@
 #include "economy/CurrencyData.h"
 #include "oxygen/CircleCamera.h"
 #include "oxygen/FogClearZone.h"
+#include "oxygen/LevelSky.h"
 #include "platform/content/Content.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/scene/Camera.h"
@@ -145,5 +146,24 @@ TEST_F(CircleCameraTest, DrawsOnceAfterTheFrameThatMadeItDirty)
     Step();
     EXPECT_GT(DrawnItems(), 0);
     EXPECT_FALSE(camera->IsEnabled());
+}
+
+TEST_F(OxygenLook, APlanetsSkyTintsTheFogAndTheSkyWhileItsLevelLives)
+{
+    Camera* camera = Create("Camera")->AddComponent<Camera>();
+    const glm::vec4 fog = m_Settings->m_FogColour, clear = camera->m_ClearColour;
+    const glm::vec4 desert{0.9f, 0.8f, 0.65f, 1.f};
+    m_Scene.BeginBatch();
+    GameObject* level = Create("Level");
+    level->AddComponent<LevelSky>()->m_Colour = desert;
+    m_Scene.EndBatch();
+    Step();
+    EXPECT_EQ(m_Settings->m_FogColour, desert);
+    EXPECT_EQ(camera->m_ClearColour, desert);
+
+    m_Scene.Destroy(level); // the planet map follows with the colours it had
+    Step();
+    EXPECT_EQ(m_Settings->m_FogColour, fog);
+    EXPECT_EQ(camera->m_ClearColour, clear);
 }
 } // namespace

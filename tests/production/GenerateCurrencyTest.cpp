@@ -205,7 +205,9 @@ TEST_F(GenerateCurrencyTest, DormantThenLockedThenUnlockedByItsPrice)
     EXPECT_FALSE(Need()->IsEnabled());
     nlohmann::json entry;
     m_Machine->WriteState(entry);
-    EXPECT_EQ(entry, nlohmann::json::parse(R"({"level": 0, "unlocked": true, "stock": 0, "capacity": 3})"));
+    EXPECT_EQ(entry,
+              nlohmann::json::parse(
+                  R"({"currency": "Stone", "level": 0, "unlocked": true, "stock": 0, "capacity": 3})"));
 }
 
 TEST_F(GenerateCurrencyTest, AFullStockHoldsItsPeriodUntilAPieceIsDrawn)
