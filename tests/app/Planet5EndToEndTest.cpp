@@ -1,0 +1,221 @@
+// Planet 5, the fungal forest, played through --control: it loads with every kind of world object
+// it places, its first goals are played as a person would, and after its launch the planet map's
+// continue loops back to planet 2 with the level number still counting up.
+#include "app/ControlledPlayer.h"
+#include "app/RunProgram.h"
+
+#include <cmath>
+#include <fstream>
+#include <set>
+
+namespace
+{
+std::string StepOf(const nlohmann::json& _State)
+{
+    const nlohmann::json& step = _State["goal"]["step"];
+    return step.is_string() ? step.get<std::string>() : "(none)";
+}
+
+// The fungal forest's level number: its place in the game manager's list of levels.
+int ForestLevel()
+{
+    std::ifstream file(std::string(AIRLANDS_SOURCE_DIR) + "/content/scenes/Game.json");
+    const nlohmann::json scene = nlohmann::json::parse(file, nullptr, false);
+    for (const nlohmann::json& object : scene["objects"])
+        for (const nlohmann::json& component : object.value("components", nlohmann::json::array()))
+            if (component["type"] == "GameManager")
+            {
+                const nlohmann::json& levels = component["m_Levels"];
+                for (size_t i = 0; i < levels.size(); ++i)
+                    if (levels[i] == "Levels/Level5")
+                        return int(i) + 1;
+            }
+    ADD_FAILURE() << "Levels/Level5 is not in the game manager's levels";
+    return 0;
+}
+
+// The position key the save gives an object standing at _Position (x and z × 100, floored).
+std::string KeyOf(const nlohmann::json& _Position)
+{
+    return std::to_string((long long)std::floor(_Position[0].get<float>() * 100.f)) +
+           std::to_string((long long)std::floor(_Position[2].get<float>() * 100.f));
+}
+
+nlohmann::json RunUntilPhase(ControlledPlayer& _Game, const std::string& _Phase, int _Frames)
+{
+    nlohmann::json state = _Game.State();
+    for (int frame = 0; frame < _Frames && state["phase"] != _Phase; frame += 10)
+    {
+        _Game.Frames(10);
+        state = _Game.State();
+    }
+    return state;
+}
+} // namespace
+
+TEST(Planet5EndToEndTest, LoadsWithEveryKindOfWorldObject)
+{
+    TempDir data;
+    const int level = ForestLevel();
+    ProgramResult run =
+        RunProgram("--headless --frames 30 --level " + std::to_string(level) + " --save-dir " +
+                   data.Path().string() + " --dump-state " + (data.Path() / "state.json").string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    // The one warning: a level other than the saved one stores nothing.
+    EXPECT_EQ(run.output.find("[warning]"), run.output.rfind("[warning]")) << run.output;
+    const nlohmann::json state = nlohmann::json::parse(data.Read("state.json"), nullptr, false);
+    ASSERT_TRUE(state.is_object());
+    EXPECT_EQ(state["playedLevel"], level);
+    EXPECT_GE(state["goal"]["count"].get<int>(), 25);
+
+    std::set<std::string> kinds;
+    for (const nlohmann::json& object : state["objects"])
+        kinds.insert(object["kind"].get<std::string>());
+    for (const char* kind : {"BubbleSpot",
+                             "NeedCurrency",
+                             "GrindCurrency",
+                             "Currency",
+                             "CurrencySpot",
+                             "CurrencyZone_Dropable",
+                             "CurrencyZone_Pickable",
+                             "Revivable_Prop",
+                             "Revivable_Repairable",
+                             "GenerateCurrency",
+                             "Converter",
+                             "Revivable_Worker",
+                             "Revivable_WorkerHouse",
+                             "Enemy",
+                             "EnemyCollectible",
+                             "Desk_Character",
+                             "RVSpot_Timed",
+                             "RVSpot_SingleUse",
+                             "RVBonus",
+                             "RVBonus_Chest",
+                             "Revivable_SpaceShip"})
+        EXPECT_EQ(kinds.count(kind), 1u) << kind;
+
+    // Bubble spots of four and five levels, three groups guarding their blockers, two converters,
+    // two workers, and spores of its own.
+    int enemies = 0, groups = 0, converters = 0, workers = 0;
+    for (const nlohmann::json& object : state["objects"])
+    {
+        if (object["kind"] == "BubbleSpot")
+        {
+            EXPECT_GE(object["levels"].get<int>(), 4) << object["name"];
+        }
+        enemies += object["kind"] == "Enemy";
+        groups += object["kind"] == "EnemyCollectible" && object["blocker"] == true;
+        converters += object["kind"] == "Converter";
+        workers += object["kind"] == "Revivable_Worker";
+    }
+    EXPECT_EQ(enemies, 12);
+    EXPECT_EQ(groups, 3);
+    EXPECT_EQ(converters, 2);
+    EXPECT_EQ(workers, 2);
+    EXPECT_EQ(ControlledPlayer::Find(state, "GrindCurrency", "SporeNear")["currency"], "Spore");
+    EXPECT_EQ(ControlledPlayer::Find(state, "Converter", "SporePress")["output"], 0);
+}
+
+TEST(Planet5EndToEndTest, TheFirstGoalsArePlayedOneAfterAnother)
+{
+    TempDir data;
+    ControlledPlayer game(data, "--level " + std::to_string(ForestLevel()));
+    game.Play();
+    nlohmann::json state = game.State();
+    EXPECT_EQ(StepOf(state), "CollectSpore");
+    EXPECT_EQ(ControlledPlayer::Find(state, "BubbleSpot", "GroveSpot")["inflated"], false);
+    EXPECT_EQ(ControlledPlayer::Find(state, "Revivable_Worker", "Worker")["saved"], false);
+
+    // Spores from the cap beside the landing place pay the grove spot.
+    game.GrindDown("SporeNear");
+    ASSERT_GE(game.PickUp("Spore", 3), 3);
+    EXPECT_EQ(StepOf(game.State()), "PayGroveSpot");
+    EXPECT_EQ(ControlledPlayer::NeedOf(game.State(), "GroveSpot")["missing"],
+              nlohmann::json::parse(R"({"Spore": 3})"));
+    state = game.PayAt("GroveSpot");
+    EXPECT_EQ(ControlledPlayer::Find(state, "BubbleSpot", "GroveSpot")["inflated"], true);
+    EXPECT_EQ(StepOf(state), "SaveWorker");
+
+    // The grove's next level reaches the lost worker: stone from the rock, spores from the grove's cap.
+    game.GrindDown("RockNear");
+    ASSERT_GE(game.PickUp("Stone", 3), 3);
+    game.GrindDown("SporeGrove");
+    ASSERT_GE(game.PickUp("Spore", 4), 4);
+    state = game.PayAt("GroveSpot");
+    EXPECT_EQ(ControlledPlayer::Find(state, "Revivable_Worker", "Worker")["saved"], true);
+    EXPECT_EQ(StepOf(state), "RepairWorkerHouse");
+    EXPECT_EQ(game.Quit(), 0);
+}
+
+TEST(Planet5EndToEndTest, AfterItsLaunchTheMapContinuesToPlanetTwoAndTheLevelCountsOn)
+{
+    TempDir data;
+    const int level = ForestLevel();
+    // Where things stand in the forest, from a first look.
+    ProgramResult look =
+        RunProgram("--headless --frames 2 --level " + std::to_string(level) + " --save-dir " +
+                   data.Path().string() + " --dump-state " + (data.Path() / "look.json").string());
+    ASSERT_EQ(look.status, 0) << look.output;
+    const nlohmann::json forest = nlohmann::json::parse(data.Read("look.json"), nullptr, false);
+    ASSERT_TRUE(forest.is_object());
+
+    // A save in the forest: the landing bubble fully grown, the marsh bubble over the ship (four of
+    // its levels paid), every brood shot, and the ship paid but for one stone.
+    nlohmann::json save = nlohmann::json::object();
+    auto set = [&](const std::string& _Key, int _Value) {
+        save[_Key] = {{"type", "int"}, {"value", _Value}};
+    };
+    set("BubbleSpot_" + KeyOf(ControlledPlayer::Find(forest, "BubbleSpot", "LandingSpot")["position"]), 4);
+    set("BubbleSpot_" + KeyOf(ControlledPlayer::Find(forest, "BubbleSpot", "MarshSpot")["position"]), 4);
+    for (const nlohmann::json& object : forest["objects"])
+        if (object["kind"] == "Enemy")
+            set("Enemy_" + KeyOf(object["position"]), 1);
+    const nlohmann::json need = ControlledPlayer::NeedOf(forest, "SpaceShip");
+    ASSERT_TRUE(need.is_object());
+    const std::string zone = KeyOf(need["position"]);
+    int index = 0;
+    for (const char* currency : {"Lumen", "Spore", "Fuel", "Stone"})
+    {
+        const int count = need["missing"][currency];
+        set("Repair_NeedCurrency_" + std::to_string(index++) + "_" + zone,
+            std::string(currency) == "Stone" ? count - 1 : count);
+    }
+    data.Write("save/Save/Level.es3", save.dump());
+    data.Write("save/Save/Player.es3",
+               R"({"Level": {"type": "int", "value": )" + std::to_string(level) + "}}");
+
+    ControlledPlayer game(data);
+    game.Play();
+    nlohmann::json state = game.State();
+    ASSERT_EQ(state["playedLevel"], level);
+    ASSERT_EQ(state["ship"]["state"], "REVIVED");
+    for (const nlohmann::json& object : state["objects"])
+        if (object["kind"] == "EnemyCollectible")
+        {
+            EXPECT_EQ(object["blocker"], false) << object["name"];
+        }
+    ASSERT_GE(game.PickUp("Stone", 1), 1);
+    // North through the marsh, round the pillars to their open east side, in to the ship.
+    game.WalkTo(0.f, 8.f, 400);
+    game.WalkTo(6.8f, 15.f, 400);
+    game.WalkTo(7.f, 21.f, 400);
+    game.WalkTo(need["position"][0], need["position"][2], 600,
+                [](const nlohmann::json& _State) { return _State["phase"] != "GAME"; });
+    state = RunUntilPhase(game, "LAUNCH", 900);
+    ASSERT_EQ(state["phase"], "LAUNCH");
+    EXPECT_EQ(state["level"], level + 1);
+
+    state = RunUntilPhase(game, "META_VIEW", 900);
+    ASSERT_EQ(state["phase"], "META_VIEW");
+    game.Frames(240);
+    ASSERT_EQ(game.Send("click ContinueButton"), "ok");
+    game.Frames(30);
+    state = game.State();
+    EXPECT_EQ(state["phase"], "MAIN_MENU");
+    EXPECT_EQ(state["level"], level + 1);
+    EXPECT_EQ(state["playedLevel"], level + 1);
+    // Planet 2's world: its ice block beside the landing place.
+    EXPECT_EQ(ControlledPlayer::Find(state, "GrindCurrency", "IceNear")["currency"], "Ice");
+    EXPECT_EQ(game.Quit(), 0);
+}
