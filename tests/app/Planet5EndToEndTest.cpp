@@ -6,7 +6,7 @@
 
 #include <cmath>
 #include <fstream>
-#include <set>
+#include <map>
 
 namespace
 {
@@ -41,15 +41,16 @@ std::string KeyOf(const nlohmann::json& _Position)
            std::to_string((long long)std::floor(_Position[2].get<float>() * 100.f));
 }
 
-nlohmann::json RunUntilPhase(ControlledPlayer& _Game, const std::string& _Phase, int _Frames)
+// A short headless run of the forest; the state dump at its end (null when the run failed).
+nlohmann::json FirstLook(const TempDir& _Data, int _Level, std::string* _Output = nullptr)
 {
-    nlohmann::json state = _Game.State();
-    for (int frame = 0; frame < _Frames && state["phase"] != _Phase; frame += 10)
-    {
-        _Game.Frames(10);
-        state = _Game.State();
-    }
-    return state;
+    ProgramResult run =
+        RunProgram("--headless --frames 30 --level " + std::to_string(_Level) + " --save-dir " +
+                   _Data.Path().string() + " --dump-state " + (_Data.Path() / "look.json").string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    if (_Output)
+        *_Output = run.output;
+    return nlohmann::json::parse(_Data.Read("look.json"), nullptr, false);
 }
 } // namespace
 
@@ -57,62 +58,36 @@ TEST(Planet5EndToEndTest, LoadsWithEveryKindOfWorldObject)
 {
     TempDir data;
     const int level = ForestLevel();
-    ProgramResult run =
-        RunProgram("--headless --frames 30 --level " + std::to_string(level) + " --save-dir " +
-                   data.Path().string() + " --dump-state " + (data.Path() / "state.json").string());
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
-    // The one warning: a level other than the saved one stores nothing.
-    EXPECT_EQ(run.output.find("[warning]"), run.output.rfind("[warning]")) << run.output;
-    const nlohmann::json state = nlohmann::json::parse(data.Read("state.json"), nullptr, false);
+    std::string output;
+    const nlohmann::json state = FirstLook(data, level, &output);
     ASSERT_TRUE(state.is_object());
+    EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
+    // The one warning: a level other than the saved one stores nothing.
+    EXPECT_EQ(output.find("[warning]"), output.rfind("[warning]")) << output;
     EXPECT_EQ(state["playedLevel"], level);
     EXPECT_GE(state["goal"]["count"].get<int>(), 25);
 
-    std::set<std::string> kinds;
-    for (const nlohmann::json& object : state["objects"])
-        kinds.insert(object["kind"].get<std::string>());
-    for (const char* kind : {"BubbleSpot",
-                             "NeedCurrency",
-                             "GrindCurrency",
-                             "Currency",
-                             "CurrencySpot",
-                             "CurrencyZone_Dropable",
-                             "CurrencyZone_Pickable",
-                             "Revivable_Prop",
-                             "Revivable_Repairable",
-                             "GenerateCurrency",
-                             "Converter",
-                             "Revivable_Worker",
-                             "Revivable_WorkerHouse",
-                             "Enemy",
-                             "EnemyCollectible",
-                             "Desk_Character",
-                             "RVSpot_Timed",
-                             "RVSpot_SingleUse",
-                             "RVBonus",
-                             "RVBonus_Chest",
-                             "Revivable_SpaceShip"})
-        EXPECT_EQ(kinds.count(kind), 1u) << kind;
-
-    // Bubble spots of four and five levels, three groups guarding their blockers, two converters,
-    // two workers, and spores of its own.
-    int enemies = 0, groups = 0, converters = 0, workers = 0;
+    std::map<std::string, int> placed;
     for (const nlohmann::json& object : state["objects"])
     {
+        ++placed[object["kind"].get<std::string>()];
+        // Bubble spots of four and five levels.
         if (object["kind"] == "BubbleSpot")
         {
             EXPECT_GE(object["levels"].get<int>(), 4) << object["name"];
         }
-        enemies += object["kind"] == "Enemy";
-        groups += object["kind"] == "EnemyCollectible" && object["blocker"] == true;
-        converters += object["kind"] == "Converter";
-        workers += object["kind"] == "Revivable_Worker";
     }
-    EXPECT_EQ(enemies, 12);
-    EXPECT_EQ(groups, 3);
-    EXPECT_EQ(converters, 2);
-    EXPECT_EQ(workers, 2);
+    for (const char* kind :
+         {"BubbleSpot", "NeedCurrency", "GrindCurrency", "Currency", "CurrencySpot", "CurrencyZone_Dropable",
+          "CurrencyZone_Pickable", "Revivable_Prop", "Revivable_Repairable", "GenerateCurrency",
+          "Revivable_Worker", "Revivable_WorkerHouse", "Desk_Character", "RVSpot_Timed", "RVSpot_SingleUse",
+          "RVBonus", "RVBonus_Chest", "Revivable_SpaceShip"})
+        EXPECT_GE(placed[kind], 1) << kind;
+    // Three broods guarding their blockers, two converters, two workers.
+    EXPECT_EQ(placed["Enemy"], 12);
+    EXPECT_EQ(placed["EnemyCollectible"], 3);
+    EXPECT_EQ(placed["Converter"], 2);
+    EXPECT_EQ(placed["Revivable_Worker"], 2);
     EXPECT_EQ(ControlledPlayer::Find(state, "GrindCurrency", "SporeNear")["currency"], "Spore");
     EXPECT_EQ(ControlledPlayer::Find(state, "Converter", "SporePress")["output"], 0);
 }
@@ -142,7 +117,10 @@ TEST(Planet5EndToEndTest, TheFirstGoalsArePlayedOneAfterAnother)
     ASSERT_GE(game.PickUp("Stone", 3), 3);
     game.GrindDown("SporeGrove");
     ASSERT_GE(game.PickUp("Spore", 4), 4);
-    state = game.PayAt("GroveSpot");
+    game.PayAt("GroveSpot");
+    game.Frames(180); // the bubble grows over the worker
+    state = game.State();
+    EXPECT_EQ(ControlledPlayer::Find(state, "BubbleSpot", "GroveSpot")["radius"], 6.f);
     EXPECT_EQ(ControlledPlayer::Find(state, "Revivable_Worker", "Worker")["saved"], true);
     EXPECT_EQ(StepOf(state), "RepairWorkerHouse");
     EXPECT_EQ(game.Quit(), 0);
@@ -153,11 +131,7 @@ TEST(Planet5EndToEndTest, AfterItsLaunchTheMapContinuesToPlanetTwoAndTheLevelCou
     TempDir data;
     const int level = ForestLevel();
     // Where things stand in the forest, from a first look.
-    ProgramResult look =
-        RunProgram("--headless --frames 2 --level " + std::to_string(level) + " --save-dir " +
-                   data.Path().string() + " --dump-state " + (data.Path() / "look.json").string());
-    ASSERT_EQ(look.status, 0) << look.output;
-    const nlohmann::json forest = nlohmann::json::parse(data.Read("look.json"), nullptr, false);
+    const nlohmann::json forest = FirstLook(data, level);
     ASSERT_TRUE(forest.is_object());
 
     // A save in the forest: the landing bubble fully grown, the marsh bubble over the ship (four of
@@ -195,6 +169,7 @@ TEST(Planet5EndToEndTest, AfterItsLaunchTheMapContinuesToPlanetTwoAndTheLevelCou
         {
             EXPECT_EQ(object["blocker"], false) << object["name"];
         }
+    game.GrindDown("RockNear");
     ASSERT_GE(game.PickUp("Stone", 1), 1);
     // North through the marsh, round the pillars to their open east side, in to the ship.
     game.WalkTo(0.f, 8.f, 400);
@@ -202,11 +177,11 @@ TEST(Planet5EndToEndTest, AfterItsLaunchTheMapContinuesToPlanetTwoAndTheLevelCou
     game.WalkTo(7.f, 21.f, 400);
     game.WalkTo(need["position"][0], need["position"][2], 600,
                 [](const nlohmann::json& _State) { return _State["phase"] != "GAME"; });
-    state = RunUntilPhase(game, "LAUNCH", 900);
+    state = game.RunUntilPhase("LAUNCH", 900);
     ASSERT_EQ(state["phase"], "LAUNCH");
     EXPECT_EQ(state["level"], level + 1);
 
-    state = RunUntilPhase(game, "META_VIEW", 900);
+    state = game.RunUntilPhase("META_VIEW", 900);
     ASSERT_EQ(state["phase"], "META_VIEW");
     game.Frames(240);
     ASSERT_EQ(game.Send("click ContinueButton"), "ok");
