@@ -115,6 +115,11 @@ TEST(Planet5EndToEndTest, TheFirstGoalsArePlayedOneAfterAnother)
     // The grove's next level reaches the lost worker: stone from the rock, spores from the grove's cap.
     game.GrindDown("RockNear");
     ASSERT_GE(game.PickUp("Stone", 3), 3);
+    // The first advert card comes after a minute of play and holds the game until it is closed.
+    for (int i = 0; i < 40 && !game.State()["buttons"].contains("AdCloseButton"); ++i)
+        game.Frames(30);
+    EXPECT_EQ(game.Send("click AdCloseButton"), "ok");
+    game.Frames(2);
     game.GrindDown("SporeGrove");
     ASSERT_GE(game.PickUp("Spore", 4), 4);
     game.PayAt("GroveSpot");
@@ -135,13 +140,15 @@ TEST(Planet5EndToEndTest, AfterItsLaunchTheMapContinuesToPlanetTwoAndTheLevelCou
     ASSERT_TRUE(forest.is_object());
 
     // A save in the forest: the landing bubble fully grown, the marsh bubble over the ship (four of
-    // its levels paid), every brood shot, and the ship paid but for one stone.
+    // its levels paid), the grove's over the first worker (the ship waits for every worker), every
+    // brood shot, and the ship paid but for one stone.
     nlohmann::json save = nlohmann::json::object();
     auto set = [&](const std::string& _Key, int _Value) {
         save[_Key] = {{"type", "int"}, {"value", _Value}};
     };
-    set("BubbleSpot_" + KeyOf(ControlledPlayer::Find(forest, "BubbleSpot", "LandingSpot")["position"]), 4);
+    set("BubbleSpot_" + KeyOf(ControlledPlayer::Find(forest, "BubbleSpot", "LandingSpot")["position"]), 5);
     set("BubbleSpot_" + KeyOf(ControlledPlayer::Find(forest, "BubbleSpot", "MarshSpot")["position"]), 4);
+    set("BubbleSpot_" + KeyOf(ControlledPlayer::Find(forest, "BubbleSpot", "GroveSpot")["position"]), 2);
     for (const nlohmann::json& object : forest["objects"])
         if (object["kind"] == "Enemy")
             set("Enemy_" + KeyOf(object["position"]), 1);
@@ -178,7 +185,8 @@ TEST(Planet5EndToEndTest, AfterItsLaunchTheMapContinuesToPlanetTwoAndTheLevelCou
     game.WalkTo(need["position"][0], need["position"][2], 600,
                 [](const nlohmann::json& _State) { return _State["phase"] != "GAME"; });
     state = game.RunUntilPhase("LAUNCH", 900);
-    ASSERT_EQ(state["phase"], "LAUNCH");
+    ASSERT_EQ(state["phase"], "LAUNCH")
+        << state["player"] << ControlledPlayer::NeedOf(state, "SpaceShip") << state["stack"];
     EXPECT_EQ(state["level"], level + 1);
 
     state = game.RunUntilPhase("META_VIEW", 900);
