@@ -111,6 +111,9 @@ public:
     Intention Next()
     {
         const std::string phase = Text(m_State, "phase");
+        // An advert card holds the game in any phase, the launch's too.
+        if (Shown("AdCloseButton"))
+            return Advert();
         if (phase == "MAIN_MENU")
             return Shown("PlayButton") ? Press("PlayButton", "play") : Wait("play");
         if (phase == "META_VIEW")
@@ -123,8 +126,6 @@ public:
         if (const json& desk = m_State.value("desk", json()); desk.is_object() && desk.value("open", false))
             return AtDesk();
         m_Memory.m_DeskWasOpen = false;
-        if (Shown("AdCloseButton"))
-            return Advert();
         for (const char* button : c_Dismiss)
             if (Shown(button))
                 return Press(button, "dismiss");

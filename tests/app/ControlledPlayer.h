@@ -71,6 +71,18 @@ public:
         return State()["player"]["position"];
     }
 
+    // Runs frames until the phase is _Phase, at most _Frames; returns the state then.
+    nlohmann::json RunUntilPhase(const std::string& _Phase, int _Frames)
+    {
+        nlohmann::json state = State();
+        for (int frame = 0; frame < _Frames && state["phase"] != _Phase; frame += 10)
+        {
+            Frames(10);
+            state = State();
+        }
+        return state;
+    }
+
     // Walks up to the resource node _Name from the side facing the landing place and stands still
     // while it is ground, until its last step. Returns the node's entry at the end.
     nlohmann::json GrindDown(const std::string& _Name)
@@ -153,6 +165,13 @@ public:
                     first = object;
             }
         return first;
+    }
+
+    // The running goal step's name in _State, "(none)" before play and after the last step.
+    static std::string StepOf(const nlohmann::json& _State)
+    {
+        const nlohmann::json& step = _State["goal"]["step"];
+        return step.is_string() ? step.get<std::string>() : "(none)";
     }
 
     // The first object of _Kind named _Name (any name when empty) in _State; null when none.

@@ -2,8 +2,10 @@
 // level numbers depend on how many planets there are.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,4 +21,13 @@ inline std::vector<std::string> GameLevels()
             if (component.value("type", "") == "GameManager")
                 return component.value("m_Levels", std::vector<std::string>{});
     return {};
+}
+
+// The level number (from 1) of the level template _Level ("Levels/Level4") in that list.
+inline int LevelNumber(const std::string& _Level)
+{
+    const std::vector<std::string> levels = GameLevels();
+    const auto it = std::find(levels.begin(), levels.end(), _Level);
+    EXPECT_NE(it, levels.end()) << _Level << " is not among the game's levels";
+    return it == levels.end() ? 0 : int(it - levels.begin()) + 1;
 }

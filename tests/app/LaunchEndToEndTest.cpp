@@ -10,18 +10,6 @@ int CountKind(const nlohmann::json& _State, const std::string& _Kind)
     return int(std::count_if(_State["objects"].begin(), _State["objects"].end(),
                              [&](const nlohmann::json& _Object) { return _Object["kind"] == _Kind; }));
 }
-
-// Runs frames until the phase is _Phase, at most _Frames; returns the state then.
-nlohmann::json RunUntilPhase(ControlledPlayer& _Game, const std::string& _Phase, int _Frames)
-{
-    nlohmann::json state = _Game.State();
-    for (int frame = 0; frame < _Frames && state["phase"] != _Phase; frame += 10)
-    {
-        _Game.Frames(10);
-        state = _Game.State();
-    }
-    return state;
-}
 } // namespace
 
 TEST(LaunchEndToEndTest, PayTheShipLaunchSeeTheMapAndContinue)
@@ -51,12 +39,12 @@ TEST(LaunchEndToEndTest, PayTheShipLaunchSeeTheMapAndContinue)
     game.WalkTo(-5.f, 1.5f, 300);
     game.WalkTo(need["position"][0], need["position"][2], 900,
                 [](const nlohmann::json& _State) { return _State["phase"] != "GAME"; });
-    state = RunUntilPhase(game, "WAITING_TO_LAUNCH", 120);
+    state = game.RunUntilPhase("WAITING_TO_LAUNCH", 120);
     EXPECT_EQ(state["ship"]["repaired"], true);
     EXPECT_EQ(state["ship"]["state"], "WAITING_TO_LAUNCH");
 
     // The astronaut walks into the ship by itself; the level advances at once.
-    state = RunUntilPhase(game, "LAUNCH", 900);
+    state = game.RunUntilPhase("LAUNCH", 900);
     ASSERT_EQ(state["phase"], "LAUNCH");
     EXPECT_EQ(state["level"], 2);
     EXPECT_EQ(state["playedLevel"], 1);
@@ -69,7 +57,7 @@ TEST(LaunchEndToEndTest, PayTheShipLaunchSeeTheMapAndContinue)
               shipHeight);
 
     // The map: planets 1 to 6, the first revived, the ship flying to the second, which then pulses.
-    state = RunUntilPhase(game, "META_VIEW", 600);
+    state = game.RunUntilPhase("META_VIEW", 600);
     ASSERT_EQ(state["phase"], "META_VIEW");
     EXPECT_TRUE(state["ship"].is_null());
     EXPECT_EQ(CountKind(state, "MetaPlanet"), 6);

@@ -9,28 +9,10 @@
 #include <set>
 #include <sstream>
 
-namespace
-{
-// The desert's place in the game's list of levels (planets are numbered from 1).
-int DesertLevel()
-{
-    const std::vector<std::string> levels = GameLevels();
-    const auto it = std::find(levels.begin(), levels.end(), "Levels/Level4");
-    EXPECT_NE(it, levels.end()) << "Levels/Level4 is not among the game's levels";
-    return int(it - levels.begin()) + 1;
-}
-
-std::string StepOf(const nlohmann::json& _State)
-{
-    const nlohmann::json& step = _State["goal"]["step"];
-    return step.is_string() ? step.get<std::string>() : "(none)";
-}
-} // namespace
-
 TEST(Planet4EndToEndTest, LoadsWithEveryKindOfWorldObject)
 {
     TempDir data;
-    const int level = DesertLevel();
+    const int level = LevelNumber("Levels/Level4");
     ProgramResult run =
         RunProgram("--headless --frames 30 --level " + std::to_string(level) + " --save-dir " +
                    data.Path().string() + " --dump-state " + (data.Path() / "state.json").string());
@@ -98,10 +80,10 @@ TEST(Planet4EndToEndTest, LoadsWithEveryKindOfWorldObject)
 TEST(Planet4EndToEndTest, TheFirstGoalsArePlayedOneAfterAnother)
 {
     TempDir data;
-    ControlledPlayer game(data, "--level " + std::to_string(DesertLevel()));
+    ControlledPlayer game(data, "--level " + std::to_string(LevelNumber("Levels/Level4")));
     game.Play();
     nlohmann::json state = game.State();
-    EXPECT_EQ(StepOf(state), "CollectSand");
+    EXPECT_EQ(ControlledPlayer::StepOf(state), "CollectSand");
     EXPECT_EQ(ControlledPlayer::Find(state, "GrindCurrency", "DuneEast")["grindable"], false);
     EXPECT_EQ(ControlledPlayer::Find(state, "GenerateCurrency", "SandPump")["unlocked"], false);
 
@@ -109,7 +91,7 @@ TEST(Planet4EndToEndTest, TheFirstGoalsArePlayedOneAfterAnother)
     // dune to the east and the sand pump.
     game.GrindDown("DuneNear");
     ASSERT_GE(game.PickUp("Sand", 4), 4);
-    EXPECT_EQ(StepOf(game.State()), "PayDuneSpot");
+    EXPECT_EQ(ControlledPlayer::StepOf(game.State()), "PayDuneSpot");
     EXPECT_EQ(ControlledPlayer::NeedOf(game.State(), "DuneSpot")["missing"],
               nlohmann::json::parse(R"({"Sand": 4})"));
     state = game.PayAt("DuneSpot");
@@ -117,7 +99,7 @@ TEST(Planet4EndToEndTest, TheFirstGoalsArePlayedOneAfterAnother)
     EXPECT_EQ(dune["inflated"], true);
     EXPECT_FLOAT_EQ(dune["radius"].get<float>(), 4.5f);
     EXPECT_EQ(ControlledPlayer::Find(state, "GrindCurrency", "DuneEast")["grindable"], true);
-    EXPECT_EQ(StepOf(state), "UnlockSandPump");
+    EXPECT_EQ(ControlledPlayer::StepOf(state), "UnlockSandPump");
 
     EXPECT_EQ(ControlledPlayer::Find(state, "Revivable", "SandPump")["revived"], true);
     EXPECT_EQ(ControlledPlayer::NeedOf(state, "SandPump")["missing"],
