@@ -25,7 +25,8 @@ constexpr float c_FightDistance = 4.f;
 // An offer this near is worth the detour; standing this near it is standing on it, and its button
 // shows within this many seconds.
 constexpr float c_OfferNear = 5.f;
-constexpr float c_MachineReach = 3.f; // near enough to a machine to use its panel
+constexpr float c_MachineReach = 3.f;    // near enough to a machine to use its panel
+constexpr float c_ExtractorReach = 1.6f; // inside an extractor's pick-up trigger, clear of its blocker
 constexpr float c_OfferReach = 0.3f;
 constexpr double c_OfferPatience = 2.0;
 // A card showing this soon (game seconds) after a video was asked for is that video.
@@ -318,6 +319,11 @@ private:
         }
         if (kind.find("Collect") != std::string::npos)
         {
+            // An extractor hands its stock to whoever stands by it: nothing to harvest for it.
+            if (const json* machine =
+                    Nearest([](const json& _O) { return Is(_O, "kind", "GenerateCurrency"); }, at);
+                machine && Flat(Vec(machine->value("position", json())), at) < 0.1f)
+                return Go(at, "goal", step, c_ExtractorReach);
             // The goal names no currency: the thing it points at gives it.
             const json* source = Nearest([](const json& _O) { return _O.contains("currency"); }, at);
             if (!source)

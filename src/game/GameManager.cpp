@@ -225,6 +225,9 @@ void GameManager::Awake()
     if (m_CurrentLevelData && m_CurrentLevelData->m_LevelPrefab)
         m_CurrentLevel =
             Engine::Instantiate(m_CurrentLevelData->m_LevelPrefab, glm::vec3(0.f), glm::quat(1, 0, 0, 0));
+    if (Engine::RenderSettings* settings = Engine::RenderSettings::Get();
+        settings && m_CurrentLevelData && m_CurrentLevelData->m_FogColour.a > 0.f)
+        settings->m_FogColour = m_CurrentLevelData->m_FogColour;
 
     m_PopUpDisplayed = m_SaveManager && m_SaveManager->HasRatingPopupAlreadyBeenSeen();
 

@@ -15,21 +15,6 @@ nlohmann::json PayAt(ControlledPlayer& _Game, const std::string& _Owner, const n
     return _Game.PayAt(_Owner);
 }
 
-std::string StepOf(const nlohmann::json& _State)
-{
-    const nlohmann::json& step = _State["goal"]["step"];
-    return step.is_string() ? step.get<std::string>() : "(none)";
-}
-
-// The first interstitial card comes after a minute of play and pauses the game until it is closed.
-void CloseFirstAdvert(ControlledPlayer& _Game)
-{
-    for (int i = 0; i < 40 && !_Game.State()["buttons"].contains("AdCloseButton"); ++i)
-        _Game.Frames(30);
-    ASSERT_TRUE(_Game.State()["buttons"].contains("AdCloseButton"));
-    EXPECT_EQ(_Game.Send("click AdCloseButton"), "ok");
-    _Game.Frames(2);
-}
 } // namespace
 
 TEST(Planet2EndToEndTest, LoadsWithEveryKindOfWorldObject)
@@ -89,7 +74,7 @@ TEST(Planet2EndToEndTest, TheFirstGoalsArePlayedOneAfterAnother)
     ControlledPlayer game(data, "--level 2");
     game.Play();
     nlohmann::json state = game.State();
-    EXPECT_EQ(StepOf(state), "CollectIce");
+    EXPECT_EQ(ControlledPlayer::StepOf(state), "CollectIce");
     EXPECT_EQ(ControlledPlayer::Find(state, "GrindCurrency", "IceWest")["grindable"], false);
     EXPECT_EQ(ControlledPlayer::Find(state, "BubbleSpot", "FrostSpot")["inflated"], false);
 
@@ -97,24 +82,24 @@ TEST(Planet2EndToEndTest, TheFirstGoalsArePlayedOneAfterAnother)
     // block to the west.
     game.GrindDown("IceNear");
     ASSERT_GE(game.PickUp("Ice", 3), 3);
-    EXPECT_EQ(StepOf(game.State()), "PayFrostSpot");
+    EXPECT_EQ(ControlledPlayer::StepOf(game.State()), "PayFrostSpot");
     state = PayAt(game, "FrostSpot", nlohmann::json::parse(R"({"Ice": 3})"));
     const nlohmann::json frost = ControlledPlayer::Find(state, "BubbleSpot", "FrostSpot");
     EXPECT_EQ(frost["inflated"], true);
     EXPECT_FLOAT_EQ(frost["radius"].get<float>(), 4.5f);
     EXPECT_EQ(ControlledPlayer::Find(state, "GrindCurrency", "IceWest")["grindable"], true);
-    EXPECT_EQ(StepOf(state), "CollectStone");
+    EXPECT_EQ(ControlledPlayer::StepOf(state), "CollectStone");
 
     game.GrindDown("RockNear");
     ASSERT_GE(game.PickUp("Stone", 4), 4);
-    EXPECT_EQ(StepOf(game.State()), "PayRidgeSpot");
+    EXPECT_EQ(ControlledPlayer::StepOf(game.State()), "PayRidgeSpot");
 
-    CloseFirstAdvert(game);
+    game.CloseFirstAdvert();
     game.GrindDown("IceWest");
     ASSERT_GE(game.PickUp("Ice", 2), 2);
     state = PayAt(game, "RidgeSpot", nlohmann::json::parse(R"({"Ice": 2, "Stone": 4})"));
     EXPECT_EQ(ControlledPlayer::Find(state, "BubbleSpot", "RidgeSpot")["inflated"], true);
-    EXPECT_EQ(StepOf(state), "GoToDesk");
+    EXPECT_EQ(ControlledPlayer::StepOf(state), "GoToDesk");
     EXPECT_EQ(state["goal"]["index"], 4);
     EXPECT_EQ(game.Quit(), 0);
 }

@@ -3,6 +3,7 @@
 #include "goals/Level.h"
 #include "platform/core/Log.h"
 #include "platform/device/RatePopup.h"
+#include "platform/render/scene/RenderSettings.h"
 #include "services/SoundManager.h"
 #include "ui/MainMenuView.h"
 
@@ -165,4 +166,20 @@ TEST_F(FrameTest, ContentChecksTheLoopIndex)
                      "scenes/Game.json: GM: GameManager: m_LoopIndex: 2 must be at least 0 and lower than "
                      "the number of levels (2)");
     }
+}
+
+TEST_F(FrameTest, ALevelWithItsOwnHazeTintsTheScenesFog)
+{
+    m_Content.Write("assets/Levels/L2.json",
+                    R"({"type": "LevelData", "m_LevelPrefab": "L", "m_FogColour": [0.5, 0.25, 0.125, 1]})");
+    const glm::vec4 scene(0.1f, 0.2f, 0.3f, 1.f);
+    auto withFog = [&] { m_Scene->CreateObject("Fog")->AddComponent<RenderSettings>()->m_FogColour = scene; };
+    Launch(2, 0, withFog);
+    Step();
+    EXPECT_EQ(RenderSettings::Get()->m_FogColour, scene); // level 1 keeps the scene's haze
+    Save().GoToNextLevel();
+    m_Scene->SendApplicationPause(true);
+    Launch(2, 0, withFog);
+    Step();
+    EXPECT_EQ(RenderSettings::Get()->m_FogColour, glm::vec4(0.5f, 0.25f, 0.125f, 1.f));
 }
