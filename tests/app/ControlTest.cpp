@@ -149,9 +149,9 @@ TEST(ControlTest, LevelOptionPlaysThatLevelAndLeavesTheSavedOne)
         int played;
         float outpostX; // the second circle: level 1's outpost (west), level 2's plateau (east)
     };
-    // Two levels, looping from the second: level 3 is level 2 again.
+    // Three levels, looping from the second: level 4 is level 2 again.
     const Case cases[] = {
-        {"--level 2", 2, 15.5f}, {"--level 3", 3, 15.5f}, {"", 1, -9.f}, {"--level 1", 1, -9.f}};
+        {"--level 2", 2, 15.5f}, {"--level 4", 4, 15.5f}, {"", 1, -9.f}, {"--level 1", 1, -9.f}};
     for (const Case& c : cases)
     {
         ControlledProgram game("--headless --save-dir " + data.Path().string() + " " + c.args,
