@@ -43,6 +43,16 @@ public:
         ASSERT_EQ(State()["phase"], "GAME");
     }
 
+    // The first interstitial card comes after a minute of play and pauses the game until it is closed.
+    void CloseFirstAdvert()
+    {
+        for (int i = 0; i < 150 && !State()["buttons"].contains("AdCloseButton"); ++i)
+            Frames(30);
+        ASSERT_TRUE(State()["buttons"].contains("AdCloseButton"));
+        EXPECT_EQ(Send("click AdCloseButton"), "ok");
+        Frames(2);
+    }
+
     // Holds the joystick towards (_X, _Z) until the astronaut stands within 0.3 of it, _Frames ran out
     // or _Stop holds for the state, then lets go. The joystick's centre is fixed on the screen and
     // screen up walks +z.
@@ -167,13 +177,6 @@ public:
         return first;
     }
 
-    // The running goal step's name in _State, "(none)" before play and after the last step.
-    static std::string StepOf(const nlohmann::json& _State)
-    {
-        const nlohmann::json& step = _State["goal"]["step"];
-        return step.is_string() ? step.get<std::string>() : "(none)";
-    }
-
     // The first object of _Kind named _Name (any name when empty) in _State; null when none.
     static nlohmann::json Find(const nlohmann::json& _State, const std::string& _Kind,
                                const std::string& _Name = "")
@@ -182,6 +185,13 @@ public:
             if (object["kind"] == _Kind && (_Name.empty() || object["name"] == _Name))
                 return object;
         return nullptr;
+    }
+
+    // The running goal step's name, "(none)" between steps.
+    static std::string StepOf(const nlohmann::json& _State)
+    {
+        const nlohmann::json& step = _State["goal"]["step"];
+        return step.is_string() ? step.get<std::string>() : "(none)";
     }
 
 private:

@@ -15,15 +15,6 @@ nlohmann::json PayAt(ControlledPlayer& _Game, const std::string& _Owner, const n
     return _Game.PayAt(_Owner);
 }
 
-// The first interstitial card comes after a minute of play and pauses the game until it is closed.
-void CloseFirstAdvert(ControlledPlayer& _Game)
-{
-    for (int i = 0; i < 40 && !_Game.State()["buttons"].contains("AdCloseButton"); ++i)
-        _Game.Frames(30);
-    ASSERT_TRUE(_Game.State()["buttons"].contains("AdCloseButton"));
-    EXPECT_EQ(_Game.Send("click AdCloseButton"), "ok");
-    _Game.Frames(2);
-}
 } // namespace
 
 TEST(Planet2EndToEndTest, LoadsWithEveryKindOfWorldObject)
@@ -103,7 +94,7 @@ TEST(Planet2EndToEndTest, TheFirstGoalsArePlayedOneAfterAnother)
     ASSERT_GE(game.PickUp("Stone", 4), 4);
     EXPECT_EQ(ControlledPlayer::StepOf(game.State()), "PayRidgeSpot");
 
-    CloseFirstAdvert(game);
+    game.CloseFirstAdvert();
     game.GrindDown("IceWest");
     ASSERT_GE(game.PickUp("Ice", 2), 2);
     state = PayAt(game, "RidgeSpot", nlohmann::json::parse(R"({"Ice": 2, "Stone": 4})"));

@@ -92,11 +92,7 @@ TEST(Planet5EndToEndTest, TheFirstGoalsArePlayedOneAfterAnother)
     // The grove's next level reaches the lost worker: stone from the rock, spores from the grove's cap.
     game.GrindDown("RockNear");
     ASSERT_GE(game.PickUp("Stone", 3), 3);
-    // The first advert card comes after a minute of play and holds the game until it is closed.
-    for (int i = 0; i < 40 && !game.State()["buttons"].contains("AdCloseButton"); ++i)
-        game.Frames(30);
-    EXPECT_EQ(game.Send("click AdCloseButton"), "ok");
-    game.Frames(2);
+    game.CloseFirstAdvert();
     game.GrindDown("SporeGrove");
     ASSERT_GE(game.PickUp("Spore", 4), 4);
     game.PayAt("GroveSpot");
