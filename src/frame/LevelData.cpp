@@ -10,7 +10,6 @@ void LevelData::Reflect(Engine::Reflector& _R)
     _R.Field("m_LevelPrefab", m_LevelPrefab);
     _R.Field("m_MetaPlanetPrefab", m_MetaPlanetPrefab);
     _R.Field("m_PlanetIcon", m_PlanetIcon);
-    _R.Field("m_FogColour", m_FogColour);
 }
 
 void LevelData::OnLoaded()

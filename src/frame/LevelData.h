@@ -3,8 +3,6 @@
 
 #include "platform/content/Content.h"
 
-#include <glm/glm.hpp>
-
 #include <string>
 
 class LevelData : public Engine::DataAsset
@@ -13,7 +11,6 @@ public:
     Engine::TemplateRef m_LevelPrefab;      // root component: Level
     Engine::TemplateRef m_MetaPlanetPrefab; // this planet on the planet map
     std::string m_PlanetIcon;               // sprite shown in the main menu
-    glm::vec4 m_FogColour{0.f};             // its haze and sky; transparent: the scene's own
 
     void Reflect(Engine::Reflector& _R) override;
     void OnLoaded() override;

@@ -18,7 +18,6 @@
 #include "platform/core/Time.h"
 #include "platform/device/RatePopup.h"
 #include "platform/input/Input.h"
-#include "platform/render/scene/Camera.h"
 #include "platform/render/scene/RenderSettings.h"
 #include "services/NotificationsManager.h"
 #include "services/SoundManager.h"
@@ -235,14 +234,6 @@ void GameManager::Awake()
     if (m_CurrentLevelData && m_CurrentLevelData->m_LevelPrefab)
         m_CurrentLevel =
             Engine::Instantiate(m_CurrentLevelData->m_LevelPrefab, glm::vec3(0.f), glm::quat(1, 0, 0, 0));
-    // A planet with a haze of its own: the fog and the sky behind it take its colour.
-    if (m_CurrentLevelData && m_CurrentLevelData->m_FogColour.a > 0.f)
-    {
-        if (Engine::RenderSettings* settings = Engine::RenderSettings::Get())
-            settings->m_FogColour = m_CurrentLevelData->m_FogColour;
-        if (MainCamera* camera = m_MainCamera.Get(); camera && camera->m_Camera)
-            camera->m_Camera->m_ClearColour = m_CurrentLevelData->m_FogColour;
-    }
 
     m_PopUpDisplayed = m_SaveManager && m_SaveManager->HasRatingPopupAlreadyBeenSeen();
 

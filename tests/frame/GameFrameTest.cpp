@@ -1,11 +1,8 @@
 #include "frame/FrameFixture.h"
 
-#include "camera/MainCamera.h"
 #include "goals/Level.h"
 #include "platform/core/Log.h"
 #include "platform/device/RatePopup.h"
-#include "platform/render/scene/Camera.h"
-#include "platform/render/scene/RenderSettings.h"
 #include "services/SoundManager.h"
 #include "ui/MainMenuView.h"
 
@@ -168,31 +165,4 @@ TEST_F(FrameTest, ContentChecksTheLoopIndex)
                      "scenes/Game.json: GM: GameManager: m_LoopIndex: 2 must be at least 0 and lower than "
                      "the number of levels (2)");
     }
-}
-
-TEST_F(FrameTest, PlanetWithAHazeOfItsOwnTintsTheFogAndTheSkyOthersKeepTheScenes)
-{
-    m_Content.Write("assets/Levels/L2.json",
-                    R"({"type": "LevelData", "m_LevelPrefab": "L", "m_FogColour": "#ff0000"})");
-    const glm::vec4 scene{0.2f, 0.4f, 0.6f, 1.f}, own{1.f, 0.f, 0.f, 1.f};
-    auto launch = [&]
-    {
-        Launch(2, 0,
-               [&]
-               {
-                   m_Scene->CreateObject("Haze")->AddComponent<RenderSettings>()->m_FogColour = scene;
-                   GameObject* eye = m_Scene->CreateObject("Eye");
-                   eye->AddComponent<Camera>()->m_ClearColour = scene;
-                   eye->AddComponent<MainCamera>()->m_Camera = eye->GetComponent<Camera>();
-               });
-        Step();
-    };
-    launch();
-    EXPECT_EQ(RenderSettings::Get()->m_FogColour, scene);
-    EXPECT_EQ(MainCamera::Instance()->m_Camera->m_ClearColour, scene);
-    Save().GoToNextLevel();
-    m_Scene->SendApplicationPause(true);
-    launch();
-    EXPECT_EQ(RenderSettings::Get()->m_FogColour, own);
-    EXPECT_EQ(MainCamera::Instance()->m_Camera->m_ClearColour, own);
 }
