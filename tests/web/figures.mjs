@@ -21,26 +21,34 @@ if (!Number.isInteger(loads) || loads < 1) {
 const spanMs = 3000;
 const spans = 4;
 
-// Starts a game on the phone and gives, span by span, the canvas's buffer and the game's frame rate.
-async function frameRates(context) {
-  const page = await context.newPage();
-  page.on('crash', () => console.error('the page crashed'));
-  page.on('close', () => console.error('the page closed'));
+// Starts a game on the phone in a browser of its own and gives, span by span, the canvas's buffer and
+// the game's frame rate.
+async function frameRates(deviceScaleFactor) {
+  const own = await launchChromium();
+  try {
+    return await playAndCount(await own.newPage({ ...phone, deviceScaleFactor }));
+  } finally {
+    await own.close();
+  }
+}
+
+async function playAndCount(page) {
   const ready = page.waitForEvent('console', {
     predicate: (message) => message.text().includes('Ready: first frame'), timeout: 60000 });
   await page.goto(site.url);
   await ready;
-  const until = async (check) => {
-    for (let state = await gameState(page); ; state = await gameState(page)) {
+  const until = async (what, check) => {
+    for (const start = Date.now(); ; await page.waitForTimeout(100)) {
+      const state = await gameState(page);
       if (check(state)) return state;
-      await page.waitForTimeout(100);
+      if (Date.now() - start > 120000) throw new Error(`timed out waiting for ${what}`);
     }
   };
-  const menu = await until((s) => s.phase === 'MAIN_MENU' && s.buttons?.PlayButton);
+  const menu = await until('the main menu', (s) => s.phase === 'MAIN_MENU' && s.buttons?.PlayButton);
   const box = await page.locator('#canvas').boundingBox();
   const [fx, fy] = menu.buttons.PlayButton;
   await page.touchscreen.tap(box.x + fx * box.width, box.y + fy * box.height);
-  await until((s) => s.phase === 'GAME' && s.player);
+  await until('the game phase', (s) => s.phase === 'GAME' && s.player);
   const sample = () => page.evaluate(() => ({
     frame: JSON.parse(Module.UTF8ToString(Module._airlands_state_dump())).frame,
     now: performance.now(), buffer: `${Module.canvas.width}×${Module.canvas.height}` }));
@@ -52,7 +60,6 @@ async function frameRates(context) {
     seen.push(`${next.buffer} ${((next.frame - last.frame) * 1000 / (next.now - last.now)).toFixed(0)} fps`);
     last = next;
   }
-  await context.close();
   return seen.join(', ');
 }
 
@@ -93,7 +100,7 @@ try {
     await context.close();
   }
   for (const deviceScaleFactor of [1, 2, 3])
-    rates.push(`${deviceScaleFactor}×: ${await frameRates(await browser.newContext({ ...phone, deviceScaleFactor }))}`);
+    rates.push(`${deviceScaleFactor}×: ${await frameRates(deviceScaleFactor)}`);
 } finally {
   await browser.close();
   site.server.close();
