@@ -112,6 +112,54 @@ test('plays from the menu with a finger and keeps the save across a reload', asy
   await context.close();
 });
 
+// The canvas's drawing buffer against its CSS box: pixels per CSS pixel on each axis.
+async function bufferRatio(page) {
+  return page.evaluate(() => {
+    const box = Module.canvas.getBoundingClientRect();
+    return { x: Module.canvas.width / box.width, y: Module.canvas.height / box.height, css: [box.width, box.height] };
+  });
+}
+
+test('a 3× phone draws within two pixels per CSS pixel, also turned, and a finger steers where it points', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  await open(page);
+  await waitFor(page, 'the main menu', (s) => s.phase === 'MAIN_MENU' && s.buttons?.PlayButton);
+  const withinBudget = (ratio) => ratio.x >= 0.99 && ratio.x <= 2.01 && Math.abs(ratio.x - ratio.y) < 0.01;
+  const upright = await bufferRatio(page);
+  assert.ok(withinBudget(upright), `portrait buffer: ${JSON.stringify(upright)}`);
+
+  // Turned to landscape the canvas is a narrow column: the buffer follows its box at the same budget.
+  await page.setViewportSize({ width: phone.viewport.height, height: phone.viewport.width });
+  await page.waitForFunction(() => Math.abs(Module.canvas.width / Module.canvas.getBoundingClientRect().width -
+                                            Module.canvas.height / Module.canvas.getBoundingClientRect().height) < 0.01 &&
+                                   Module.canvas.height < Module.canvas.width * 2);
+  const turned = await bufferRatio(page);
+  assert.ok(withinBudget(turned), `landscape buffer: ${JSON.stringify(turned)}`);
+
+  // A tap lands on the button only when CSS pixels map onto the scaled buffer.
+  const menu = await waitFor(page, 'the menu after turning', (s) => s.phase === 'MAIN_MENU' && s.buttons?.PlayButton);
+  const play = await onCanvas(page, menu.buttons.PlayButton);
+  await page.touchscreen.tap(play.x, play.y);
+  await waitFor(page, 'the game phase', (s) => s.phase === 'GAME' && s.player);
+
+  // From the joystick's resting base, its x is the world's x and its up the world's z. Each way out
+  // is walked back, over ground the astronaut has just crossed.
+  const ways = [['up', [0.5, 0.7], 2, 1], ['down', [0.5, 0.9], 2, -1], ['right', [0.7, 0.8], 0, 1],
+                ['left', [0.3, 0.8], 0, -1]];
+  for (const [name, to, axis, sign] of ways) {
+    const before = (await gameState(page)).player.position;
+    await drag(page, await onCanvas(page, [0.5, 0.8]), await onCanvas(page, to), 400);
+    const after = (await gameState(page)).player.position;
+    const along = sign * (after[axis] - before[axis]);
+    const across = Math.abs(after[2 - axis] - before[2 - axis]);
+    assert.ok(along > 0.5 && along > across,
+              `a drag ${name} walks ${name}: ${JSON.stringify(before)} -> ${JSON.stringify(after)}`);
+  }
+  assert.ok(withinBudget(await bufferRatio(page)), 'still within the budget after playing');
+  await context.close();
+});
+
 test('plays with the mouse and the keys in a wide desktop window', async () => {
   // The canvas is a portrait column in the middle of the window: clicks must land where they are.
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });

@@ -2,9 +2,10 @@
 // "#version 300 es" shaders run on it as they are). Pointer, touch, key, focus and visibility
 // events come from emscripten/html5.h callbacks; they are queued as they arrive and turned into
 // WindowEvents at the next PumpEvents, in order. The canvas keeps the page's CSS size times the
-// device pixel ratio.
+// pixel budget's ratio (at most two device pixels per CSS pixel, fewer when frames are slow).
 #include "platform/app/Window.h"
 
+#include "platform/app/PixelBudget.h"
 #include "platform/app/WebPage.h"
 #include "platform/core/Log.h"
 #include "platform/render/gl/FrameReadback.h"
@@ -13,7 +14,7 @@
 #include <emscripten/html5.h>
 
 #include <array>
-#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 
@@ -90,6 +91,8 @@ struct Window::Impl
     PointerTracker pointer;
     std::array<bool, size_t(Key::Count)> keys{};
     glm::ivec2 drawable{0};
+    PixelBudget budget;
+    double lastFrameMs = 0.0;
     bool focused = true;
     bool minimised = false;
 
@@ -100,20 +103,36 @@ struct Window::Impl
             emscripten_webgl_destroy_context(context);
     }
 
-    double PixelRatio() const { return std::max(1.0, emscripten_get_device_pixel_ratio()); }
-
-    // Sizes the canvas to its CSS box in device pixels; true when that changed.
+    // Sizes the canvas to its CSS box at the budget's ratio; true when that changed (a resize, a
+    // turned phone, a zoom, a step down).
     bool FitCanvas()
     {
         double w = 0, h = 0;
         emscripten_get_element_css_size(c_Canvas, &w, &h);
-        glm::ivec2 size(std::max(1, int(std::lround(w * PixelRatio()))),
-                        std::max(1, int(std::lround(h * PixelRatio()))));
+        glm::ivec2 size = budget.BufferSize({float(w), float(h)}, emscripten_get_device_pixel_ratio());
         if (size == drawable)
             return false;
         drawable = size;
         emscripten_set_canvas_element_size(c_Canvas, size.x, size.y);
+        budget.Restart();
         return true;
+    }
+
+    void TimeFrame()
+    {
+        const double now = emscripten_get_now();
+        const float cap = budget.GetCap();
+        if (lastFrameMs > 0.0)
+            budget.Frame((now - lastFrameMs) / 1000.0, emscripten_get_device_pixel_ratio());
+        lastFrameMs = now;
+        if (budget.GetCap() != cap)
+        {
+            char line[96];
+            std::snprintf(line, sizeof line,
+                          "[Window] frames are slow: the canvas draws at most %g pixels per CSS pixel",
+                          budget.GetCap());
+            Log::Info(line);
+        }
     }
 
     // CSS pixels from the canvas's top-left corner to drawable pixels from the bottom-left.
@@ -359,6 +378,7 @@ GlProcLoader Window::GetGlLoader() const
 }
 void Window::BeginFrame()
 {
+    m_Impl->TimeFrame();
     emscripten_webgl_make_context_current(m_Impl->context);
 }
 // The browser shows the frame when the frame callback returns.
