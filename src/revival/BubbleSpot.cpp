@@ -79,9 +79,13 @@ void BubbleSpot::Awake()
     m_Level = FindObjectOfType<ILevelSteps>();
     m_MainCamera = MainCamera::Instance();
     m_ProgressionView = FindObjectOfType<IGrowthHud>();
+    // Only the open level's pad shows: the ones paid and the ones ahead stay hidden.
     for (SpotLevel& level : m_Levels)
         if (NeedCurrency* zone = level.m_NeedCurrency.Get())
+        {
+            zone->GetGameObject()->SetActive(false);
             zone->SetEnabled(false);
+        }
     if (m_Levels.empty())
         return;
     const int count = int(m_Levels.size());

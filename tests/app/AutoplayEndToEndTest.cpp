@@ -1,4 +1,4 @@
-// The game playing itself: headless from a fresh save through level 1's goals, and taken over by a
+// The game playing itself: headless from a fresh save through planet 1 to planet 2, and taken over by a
 // tool through --control.
 #include "TempDir.h"
 #include "app/ControlledPlayer.h"
@@ -6,22 +6,25 @@
 
 #include <fstream>
 
-TEST(AutoplayEndToEndTest, PlaysLevelOnesGoalsFromAFreshSave)
+TEST(AutoplayEndToEndTest, PlaysPlanetOneToItsLaunchFromAFreshSave)
 {
     TempDir data;
     const std::filesystem::path dump = data.Path() / "dump.json";
-    // 90 seconds of game time at a coarse step: a person needs a few minutes.
-    const ProgramResult run = RunProgram("--headless --autoplay --frames 1800 --dt 0.05 --save-dir " +
+    // 250 seconds of frames at a coarse step (the adverts hold the game for some of them): planet 1's
+    // goals, the ship's take-off and the planet map's continue into planet 2.
+    const ProgramResult run = RunProgram("--headless --autoplay --frames 5000 --dt 0.05 --save-dir " +
                                          (data.Path() / "save").string() + " --dump-state " + dump.string());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("Autoplay stuck"), std::string::npos) << run.output;
     std::ifstream in(dump);
     const nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(state.is_object());
-    EXPECT_GE(state["goal"]["done"].get<int>(), 4) << state["goal"].dump();
+    EXPECT_EQ(state["level"], 2);
+    EXPECT_EQ(state["playedLevel"], 2);
+    EXPECT_EQ(state["phase"], "GAME");
     EXPECT_TRUE(state["autoplay"]["stuck"].is_null());
     EXPECT_EQ(state["upgrades"]["Speed"], 1) << "it bought speed at the desk";
-    for (const char* step : {"CollectStone", "CollectWood", "PayEastSpot", "ZoomOut"})
+    for (const char* step : {"CollectStone", "CollectWood", "PayEastSpot", "ZoomOut", "RepairSpaceShip"})
         EXPECT_NE(run.output.find(std::string("Autoplay: goal ") + step + " reached"), std::string::npos)
             << step;
 }

@@ -114,6 +114,14 @@ protected:
             open.push_back(Zone(i)->IsEnabled());
         return open;
     }
+    // Which zones show their pad: only the open one, none of the levels paid or still ahead.
+    std::vector<bool> ShownZones() const
+    {
+        std::vector<bool> shown;
+        for (size_t i = 0; i < m_Spot->m_Levels.size(); ++i)
+            shown.push_back(Zone(i)->GetGameObject()->IsActiveSelf());
+        return shown;
+    }
     void Pay(size_t _Level) { Zone(_Level)->onValidated.Invoke(); }
     int Saved() const { return m_Save->GetObjectState(BubbleSpot::c_SaveKind, {1, 0, 0}); }
     Circle* SpotCircle() const { return m_Spot->GetCircle(); }
@@ -124,6 +132,7 @@ TEST_F(BubbleSpotTest, PayingTheFirstZoneInflatesAndTheCircleGrowsAfterTheZoomOu
     AddSpot({4.f, 8.f});
     EXPECT_TRUE(m_Spot->IsRevived());
     EXPECT_EQ(OpenZones(), std::vector<bool>({true, false}));
+    EXPECT_EQ(ShownZones(), std::vector<bool>({true, false}));
     EXPECT_EQ(m_Steps->m_Registered, (std::vector<std::pair<int, int>>{{0, 2}}));
     EXPECT_FALSE(m_Spot->m_TouchedModel->IsActiveSelf());
 
@@ -211,6 +220,7 @@ TEST_F(BubbleSpotTest, ASavedLevelShowsItsCircleAtOnceWithoutReplayingTheGrowth)
         EXPECT_FALSE(m_Spot->IsGrowing());
         EXPECT_TRUE(m_Hud->m_Calls.empty());
         EXPECT_EQ(OpenZones(), c.open);
+        EXPECT_EQ(ShownZones(), c.open);
         EXPECT_TRUE(m_Spot->m_TouchedModel->IsActiveSelf());
         EXPECT_EQ(m_Steps->m_Registered, (std::vector<std::pair<int, int>>{{c.done, 3}}));
         EXPECT_EQ(m_Steps->m_Unlocked, 0);
