@@ -26,6 +26,9 @@ void main()
             break;
         float d = distance(v_WorldPos.xz, _BubblePos[i].xz);
         revived = max(revived, 1.0 - smoothstep(_BubbleRad[i] - _EdgeWidth, _BubbleRad[i], d));
+        // Deep inside one bubble the others can add nothing.
+        if (revived >= 1.0)
+            break;
     }
     vec3 tint = mix(_Color.rgb, _RevivedColor.rgb, revived);
     vec3 colour = v_Colour.rgb * tint * Lighting(v_Normal);
