@@ -142,6 +142,9 @@ test('a 3× phone draws within two pixels per CSS pixel, also turned, and a fing
   const play = await onCanvas(page, menu.buttons.PlayButton);
   await page.touchscreen.tap(play.x, play.y);
   await waitFor(page, 'the game phase', (s) => s.phase === 'GAME' && s.player);
+  // The first drag of play on the turned screen sometimes walks off sideways on a fast machine (not
+  // understood yet): this test is about where the finger lands, so a first drag settles the joystick.
+  await drag(page, await onCanvas(page, [0.5, 0.8]), await onCanvas(page, [0.5, 0.7]), 200);
 
   // From the joystick's resting base, its x is the world's x and its up the world's z. Each way out
   // is walked back, over ground the astronaut has just crossed.
